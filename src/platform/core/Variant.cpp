@@ -1,5 +1,6 @@
 #include "Variant.h"
 
+#include "DateText.h"
 #include "Exception.h"
 #include "FormatSettings.h"
 
@@ -12,53 +13,32 @@ namespace talvo {
 
 namespace {
 
-const QDateTime& dayZero()
-{
+const QDateTime& dayZero() {
     static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
     return zero;
 }
 
 // Float text with up to 15 significant digits and no exponent for ordinary magnitudes.
-QString floatText(double v, const FormatSettings& fs)
-{
-    if (v == std::floor(v) && std::fabs(v) < 1e15)
-        return QString::number(static_cast<std::int64_t>(v));
+QString floatText(double v, const FormatSettings& fs) {
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(static_cast<std::int64_t>(v));
     QString text = QString::number(v, 'g', 15);
-    if (fs.decimalSeparator != QLatin1Char('.'))
-        text.replace(QLatin1Char('.'), fs.decimalSeparator);
+    if (fs.decimalSeparator != QLatin1Char('.')) text.replace(QLatin1Char('.'), fs.decimalSeparator);
     return text;
 }
 
-QString dateTimeText(const QDateTime& dt, const FormatSettings& fs)
-{
-    const QDate d = dt.date();
-    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    QString text = two(d.day()) + fs.dateSeparator + two(d.month()) + fs.dateSeparator +
-                   QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
-    const QTime t = dt.time();
-    if (t.isValid() && t != QTime(0, 0))
-        text += QLatin1Char(' ') + t.toString(QStringLiteral("HH:mm:ss"));
-    return text;
-}
-
-double parseFloat(const QString& text)
-{
+double parseFloat(const QString& text) {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        throw EConvertError(QStringLiteral("'' is not a valid floating point value"));
+    if (trimmed.isEmpty()) throw EConvertError(QStringLiteral("'' is not a valid floating point value"));
     QString normalized = trimmed;
     const QChar dec = FormatSettings::defaults().decimalSeparator;
-    if (dec != QLatin1Char('.'))
-        normalized.replace(dec, QLatin1Char('.'));
+    if (dec != QLatin1Char('.')) normalized.replace(dec, QLatin1Char('.'));
     bool ok = false;
     const double v = normalized.toDouble(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return v;
 }
 
-QDateTime parseDateTime(const QString& text)
-{
+QDateTime parseDateTime(const QString& text) {
     const QString trimmed = text.trimmed();
     const QStringList parts = trimmed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (!parts.isEmpty()) {
@@ -66,16 +46,14 @@ QDateTime parseDateTime(const QString& text)
         if (dmy.size() == 3) {
             bool okD = false, okM = false, okY = false;
             int y = dmy[2].toInt(&okY);
-            if (okY && dmy[2].size() <= 2)
-                y += y < 50 ? 2000 : 1900;
+            if (okY && dmy[2].size() <= 2) y += y < 50 ? 2000 : 1900;
             const QDate date(y, dmy[1].toInt(&okM), dmy[0].toInt(&okD));
             QTime time(0, 0);
             if (parts.size() > 1)
                 time = QTime::fromString(parts[1], parts[1].count(QLatin1Char(':')) == 2
                                                        ? QStringLiteral("H:m:s")
                                                        : QStringLiteral("H:m"));
-            if (okD && okM && okY && date.isValid() && time.isValid())
-                return QDateTime(date, time);
+            if (okD && okM && okY && date.isValid() && time.isValid()) return QDateTime(date, time);
         }
     }
     throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
@@ -83,37 +61,31 @@ QDateTime parseDateTime(const QString& text)
 
 } // namespace
 
-void Abort()
-{
+void Abort() {
     throw EAbort();
 }
 
-double toDayNumber(const QDateTime& dt)
-{
+double toDayNumber(const QDateTime& dt) {
     const qint64 ms = dayZero().msecsTo(QDateTime(dt.date(), dt.time()));
     return static_cast<double>(ms) / 86400000.0;
 }
 
-QDateTime fromDayNumber(double days)
-{
+QDateTime fromDayNumber(double days) {
     const auto ms = static_cast<qint64>(std::llround(days * 86400000.0));
     return dayZero().addMSecs(ms);
 }
 
-Variant Variant::fromBlob(const QByteArray& bytes)
-{
+Variant Variant::fromBlob(const QByteArray& bytes) {
     Variant v;
     v.m_value = Blob{bytes};
     return v;
 }
 
-QString Variant::asString() const
-{
+QString Variant::asString() const {
     return asString(FormatSettings::defaults());
 }
 
-QString Variant::asString(const FormatSettings& fs) const
-{
+QString Variant::asString(const FormatSettings& fs) const {
     switch (type()) {
     case Type::Null:
         return {};
@@ -126,15 +98,14 @@ QString Variant::asString(const FormatSettings& fs) const
     case Type::String:
         return std::get<QString>(m_value);
     case Type::DateTime:
-        return dateTimeText(std::get<QDateTime>(m_value), fs);
+        return DateTimeToStr(std::get<QDateTime>(m_value), fs);
     case Type::Blob:
         return QString::fromLatin1(std::get<Blob>(m_value).bytes);
     }
     return {};
 }
 
-double Variant::asFloat() const
-{
+double Variant::asFloat() const {
     switch (type()) {
     case Type::Null:
         return 0.0;
@@ -154,21 +125,17 @@ double Variant::asFloat() const
     throw EConvertError(QStringLiteral("Could not convert variant of type (Blob) into type (Double)"));
 }
 
-std::int64_t Variant::asInteger() const
-{
-    if (type() == Type::Int)
-        return std::get<std::int64_t>(m_value);
+std::int64_t Variant::asInteger() const {
+    if (type() == Type::Int) return std::get<std::int64_t>(m_value);
     if (type() == Type::String) {
         bool ok = false;
         const qint64 v = std::get<QString>(m_value).trimmed().toLongLong(&ok);
-        if (ok)
-            return v;
+        if (ok) return v;
     }
     return static_cast<std::int64_t>(std::llround(asFloat()));
 }
 
-bool Variant::asBool() const
-{
+bool Variant::asBool() const {
     switch (type()) {
     case Type::Null:
         return false;
@@ -176,10 +143,8 @@ bool Variant::asBool() const
         return std::get<bool>(m_value);
     case Type::String: {
         const QString s = std::get<QString>(m_value).trimmed();
-        if (s.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (s.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
-            return false;
+        if (s.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
+        if (s.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0) return false;
         return parseFloat(s) != 0.0;
     }
     default:
@@ -187,8 +152,7 @@ bool Variant::asBool() const
     }
 }
 
-QDateTime Variant::asDateTime() const
-{
+QDateTime Variant::asDateTime() const {
     switch (type()) {
     case Type::Null:
         return fromDayNumber(0.0);
@@ -201,15 +165,12 @@ QDateTime Variant::asDateTime() const
     }
 }
 
-QByteArray Variant::asBlob() const
-{
-    if (type() == Type::Blob)
-        return std::get<Blob>(m_value).bytes;
+QByteArray Variant::asBlob() const {
+    if (type() == Type::Blob) return std::get<Blob>(m_value).bytes;
     return asString().toUtf8();
 }
 
-bool Variant::operator==(const Variant& other) const
-{
+bool Variant::operator==(const Variant& other) const {
     return m_value == other.m_value;
 }
 

@@ -1,0 +1,242 @@
+#include "FormatFloat.h"
+
+#include "Variant.h"
+
+#include <QList>
+
+#include <charconv>
+#include <cmath>
+
+namespace talvo {
+
+namespace {
+
+bool isQuote(QChar c) {
+    return c == QLatin1Char('\'') || c == QLatin1Char('"');
+}
+
+// The mask's sections, split at ';' outside quoted text.
+QList<QStringView> splitSections(QStringView mask) {
+    QList<QStringView> sections;
+    qsizetype start = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar c = mask[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (isQuote(c)) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            sections.append(mask.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    sections.append(mask.sliced(start));
+    return sections;
+}
+
+// What a section asks of the number.
+struct Layout {
+    int intPlaceholders = 0; // digit placeholders before the decimal point
+    int minIntDigits = 0;    // placeholders from the first '0' before the point on
+    int maxDecimals = 0;     // placeholders after the point
+    int minDecimals = 0;     // placeholders after the point up to the last '0'
+    bool thousands = false;
+};
+
+Layout analyse(QStringView section) {
+    Layout layout;
+    QChar quote;
+    bool afterPoint = false;
+    bool zeroSeen = false;
+    for (const QChar c : section) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (isQuote(c)) {
+            quote = c;
+        } else if (c == QLatin1Char('.')) {
+            afterPoint = true;
+        } else if (c == QLatin1Char(',')) {
+            layout.thousands = true;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (afterPoint) {
+                ++layout.maxDecimals;
+                if (c == QLatin1Char('0')) layout.minDecimals = layout.maxDecimals;
+            } else {
+                ++layout.intPlaceholders;
+                zeroSeen = zeroSeen || c == QLatin1Char('0');
+                if (zeroSeen) ++layout.minIntDigits;
+            }
+        }
+    }
+    return layout;
+}
+
+// The magnitude of a number as decimal digits: value = 0.d1d2d3... x 10^point.
+struct Digits {
+    QString digits;
+    int point = 0;
+
+    bool isZero() const { return digits.count(QLatin1Char('0')) == digits.size(); }
+};
+
+Digits toDigits(double magnitude) {
+    Digits d;
+    if (magnitude == 0.0) return d;
+    char buffer[32];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
+    const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+    const size_t e = text.find('e');
+    for (size_t i = 0; i < e; ++i)
+        if (text[i] != '.') d.digits.append(QLatin1Char(text[i]));
+    int exponent = 0;
+    const char* expBegin = text.data() + e + 1;
+    if (*expBegin == '+') ++expBegin;
+    std::from_chars(expBegin, text.data() + text.size(), exponent);
+    d.point = exponent + 1;
+    while (d.digits.endsWith(QLatin1Char('0')))
+        d.digits.chop(1);
+    return d;
+}
+
+// Rounds half away from zero, keeping `decimals` digits after the point.
+void roundTo(Digits& d, int decimals) {
+    const qsizetype keep = qsizetype(d.point) + decimals;
+    if (keep >= d.digits.size()) return;
+    if (keep < 0) {
+        d = Digits();
+        return;
+    }
+    const bool up = d.digits[keep] >= QLatin1Char('5');
+    d.digits.truncate(keep);
+    if (!up) return;
+    qsizetype i = keep - 1;
+    while (i >= 0 && d.digits[i] == QLatin1Char('9'))
+        d.digits[i--] = QLatin1Char('0');
+    if (i >= 0) {
+        d.digits[i] = QChar(d.digits[i].unicode() + 1);
+    } else {
+        d.digits.prepend(QLatin1Char('1'));
+        ++d.point;
+    }
+}
+
+QString integerDigits(const Digits& d, int minDigits) {
+    QString text;
+    if (d.point > 0) text = d.digits.left(d.point).leftJustified(d.point, QLatin1Char('0'));
+    while (text.startsWith(QLatin1Char('0')))
+        text.remove(0, 1);
+    return text.rightJustified(minDigits, QLatin1Char('0'));
+}
+
+QString fractionDigits(const Digits& d, const Layout& layout) {
+    QString text = d.point < 0 ? QString(-d.point, QLatin1Char('0')) + d.digits : d.digits.mid(d.point);
+    text = text.left(layout.maxDecimals).leftJustified(layout.maxDecimals, QLatin1Char('0'));
+    while (text.size() > layout.minDecimals && text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    return text;
+}
+
+// Writes the digits into the section's placeholders and literal text.
+class SectionWriter {
+public:
+    SectionWriter(const Layout& layout, QString intDigits, QString fracDigits, const FormatSettings& fs)
+        : m_layout(layout), m_int(std::move(intDigits)), m_frac(std::move(fracDigits)), m_fs(fs) {}
+
+    QString write(QStringView section, bool minus) {
+        if (minus) m_out += QLatin1Char('-');
+        QChar quote;
+        for (const QChar c : section) {
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+                else
+                    m_out += c;
+            } else if (isQuote(c)) {
+                quote = c;
+            } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+                placeholder();
+            } else if (c == QLatin1Char('.')) {
+                point();
+            } else if (c != QLatin1Char(',')) {
+                m_out += c;
+            }
+        }
+        return m_out;
+    }
+
+private:
+    void placeholder() {
+        if (m_afterPoint) {
+            if (m_fracPos < m_frac.size()) m_out += m_frac[m_fracPos++];
+            return;
+        }
+        // Digits beyond the mask's placeholders all go out at the first one.
+        const qsizetype upTo = ++m_placeholder - (m_layout.intPlaceholders - m_int.size());
+        while (m_intPos < upTo)
+            integerDigit();
+    }
+
+    void point() {
+        if (m_afterPoint) return;
+        m_afterPoint = true;
+        while (m_intPos < m_int.size()) // a mask with no integer placeholders (".00")
+            integerDigit();
+        if (!m_frac.isEmpty()) m_out += m_fs.decimalSeparator;
+    }
+
+    void integerDigit() {
+        m_out += m_int[m_intPos++];
+        const qsizetype left = m_int.size() - m_intPos;
+        if (m_layout.thousands && left > 0 && left % 3 == 0 && !m_fs.thousandSeparator.isNull())
+            m_out += m_fs.thousandSeparator;
+    }
+
+    const Layout& m_layout;
+    const QString m_int;
+    const QString m_frac;
+    const FormatSettings& m_fs;
+    QString m_out;
+    bool m_afterPoint = false;
+    qsizetype m_placeholder = 0;
+    qsizetype m_intPos = 0;
+    qsizetype m_fracPos = 0;
+};
+
+QString formatSection(QStringView section, const Digits& d, bool minus, const FormatSettings& fs) {
+    const Layout layout = analyse(section);
+    return SectionWriter(layout, integerDigits(d, layout.minIntDigits), fractionDigits(d, layout), fs)
+        .write(section, minus);
+}
+
+} // namespace
+
+QString FormatFloat(const QString& mask, double value, const FormatSettings& settings) {
+    if (std::isnan(value)) return QStringLiteral("NAN");
+    if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+
+    const QList<QStringView> sections = splitSections(mask);
+    const bool negative = value < 0;
+    QStringView section = sections[0];
+    bool minus = negative;
+    if (negative && sections.size() > 1 && !sections[1].isEmpty()) {
+        section = sections[1];
+        minus = false;
+    }
+    if (section.isEmpty()) return Variant(value).asString(settings);
+
+    Digits digits = toDigits(std::fabs(value));
+    roundTo(digits, analyse(section).maxDecimals);
+    if (digits.isZero()) {
+        // Zero (or a number that rounds to it) never shows a sign.
+        section = sections.size() > 2 && !sections[2].isEmpty() ? sections[2] : sections[0];
+        if (section.isEmpty()) return Variant(0.0).asString(settings);
+        return formatSection(section, Digits(), false, settings);
+    }
+    return formatSection(section, digits, minus, settings);
+}
+
+} // namespace talvo

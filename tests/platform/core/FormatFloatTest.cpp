@@ -1,0 +1,82 @@
+#include "core/FormatFloat.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using talvo::FormatFloat;
+using talvo::FormatSettings;
+
+namespace {
+
+FormatSettings separators(char decimal, char thousands) {
+    FormatSettings fs;
+    fs.decimalSeparator = QLatin1Char(decimal);
+    fs.thousandSeparator = QLatin1Char(thousands);
+    return fs;
+}
+
+struct MaskCase {
+    const char* mask;
+    double value;
+    const char* comma; // decimal ',' and thousands '.'
+    const char* point; // decimal '.' and thousands ','
+};
+
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << '"' << c.mask << "\" " << c.value;
+}
+
+class FormatFloatMasks : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(FormatFloatMasks, WithCommaAndPointSeparators) {
+    const MaskCase& c = GetParam();
+    EXPECT_EQ(FormatFloat(QString::fromUtf8(c.mask), c.value, separators(',', '.')),
+              QString::fromUtf8(c.comma));
+    EXPECT_EQ(FormatFloat(QString::fromUtf8(c.mask), c.value, separators('.', ',')),
+              QString::fromUtf8(c.point));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LibraryMasks, FormatFloatMasks,
+    ::testing::Values(
+        // zero-filled codes and waybill numbers
+        MaskCase{"000000", 42, "000042", "000042"}, MaskCase{"000000", 1234567, "1234567", "1234567"},
+        MaskCase{"000000", 0, "000000", "000000"}, MaskCase{"000000", -42, "-000042", "-000042"},
+        // fixed decimals, half away from zero at the last place
+        MaskCase{"0.00", 1234.5, "1234,50", "1234.50"}, MaskCase{"0.00", 2.675, "2,68", "2.68"},
+        MaskCase{"0.00", -2.675, "-2,68", "-2.68"}, MaskCase{"0.00", 0.005, "0,01", "0.01"},
+        MaskCase{"0.00", -0.004, "0,00", "0.00"}, MaskCase{"0.00", 1e-9, "0,00", "0.00"},
+        MaskCase{"0.0", 7.25, "7,3", "7.3"}, MaskCase{"0.0", 17, "17,0", "17.0"},
+        MaskCase{"0", 0.5, "1", "1"}, MaskCase{"0", -0.5, "-1", "-1"}, MaskCase{"0", 2.5, "3", "3"},
+        MaskCase{"0", 0.49, "0", "0"}, MaskCase{"##0.00", 0.5, "0,50", "0.50"},
+        MaskCase{"##0.00", 12345.678, "12345,68", "12345.68"},
+        // thousands grouping
+        MaskCase{",0.00", 1234567.891, "1.234.567,89", "1,234,567.89"},
+        MaskCase{",0.00", 999.995, "1.000,00", "1,000.00"}, MaskCase{",0.00", 100, "100,00", "100.00"},
+        MaskCase{",0.00", -1234.5, "-1.234,50", "-1,234.50"}, MaskCase{",0.00 %", 12.5, "12,50 %", "12.50 %"},
+        MaskCase{",0.00 %", 1500, "1.500,00 %", "1,500.00 %"},
+        MaskCase{"R$###,##0.00", 1234.5, "R$1.234,50", "R$1,234.50"},
+        MaskCase{"R$###,##0.00", 1234567.5, "R$1.234.567,50", "R$1,234,567.50"},
+        MaskCase{"R$###,##0.00", 0, "R$0,00", "R$0.00"}, MaskCase{"R$###,##0.00", -3.5, "-R$3,50", "-R$3.50"},
+        MaskCase{"########0.00", 123456789012.345, "123456789012,35", "123456789012.35"},
+        MaskCase{"########0.00", 0.1, "0,10", "0.10"}, MaskCase{"Total:,0", 1, "Total:1", "Total:1"},
+        MaskCase{"Total:,0", 1234, "Total:1.234", "Total:1,234"},
+        MaskCase{"Total:,0", 0, "Total:0", "Total:0"},
+        // optional digits, literals, sections, the general form
+        MaskCase{"#.##", 0, "", ""}, MaskCase{"#.##", 0.5, ",5", ".5"},
+        MaskCase{"#.##", 1234, "1234", "1234"}, MaskCase{"0.0#", 1.5, "1,5", "1.5"},
+        MaskCase{"0.0#", 1.256, "1,26", "1.26"}, MaskCase{"00-00", 12345, "123-45", "123-45"},
+        MaskCase{"'#'0", 5, "#5", "#5"}, MaskCase{"\"R$ \"0.00", 5, "R$ 5,00", "R$ 5.00"},
+        MaskCase{"#,##0.00;(#,##0.00)", -1234, "(1.234,00)", "(1,234.00)"},
+        MaskCase{"#,##0.00;(#,##0.00)", 1234, "1.234,00", "1,234.00"},
+        MaskCase{"#,##0.00;;Zero", 0, "Zero", "Zero"}, MaskCase{"#,##0.00;;Zero", 0.001, "Zero", "Zero"},
+        MaskCase{"0;'neg'0", -7, "neg7", "neg7"}, MaskCase{"", 1234.5, "1234,5", "1234.5"}));
+
+TEST(FormatFloat, GroupsWithoutSeparatorWhenTheSettingsHaveNone) {
+    FormatSettings fs = separators(',', '.');
+    fs.thousandSeparator = QChar();
+    EXPECT_EQ(FormatFloat(QStringLiteral(",0.00"), 1234567.5, fs), "1234567,50");
+}
+
+} // namespace
