@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+namespace talvo::host {
+
+// The record of an automation run: every step, window shown and closed, message box and input prompt, one
+// line each, written through to the file as it happens (a crash still leaves what came before it).
+class Transcript {
+public:
+    Transcript() = default;
+    Transcript(const Transcript&) = delete;
+    Transcript& operator=(const Transcript&) = delete;
+
+    // Starts writing to `path` (truncated); throws std::runtime_error when it cannot be opened.
+    void open(const QString& path);
+
+    void step(int line, const QString& description);
+    void windowShown(const QString& objectName, const QString& className, const QString& caption, bool modal);
+    void windowClosed(const QString& objectName);
+    void messageBox(const QString& icon, const QString& caption, const QString& text,
+                    const QStringList& buttons, const QString& answer);
+    void prompt(const QString& caption, const QString& label, const QString& answer);
+    void note(const QString& text);
+    void failure(int line, const QString& reason);
+
+    const QStringList& lines() const { return m_lines; }
+
+    // A text on one line: line breaks and quotes escaped, quoted.
+    static QString quote(const QString& text);
+
+private:
+    void write(const QString& line);
+
+    QFile m_file;
+    QStringList m_lines;
+};
+
+} // namespace talvo::host
