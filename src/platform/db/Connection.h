@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/Variant.h"
+#include "db/TFieldType.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace talvo::db {
+
+class Cursor;
+class StatementCache;
+struct ConnectionPrivate;
+
+// A value bound to a statement parameter. A named value binds every ":NAME" of the text (names match
+// case-insensitively, ":1" is named "1"); values without a name bind, in order, the distinct parameter
+// names that no named value covers.
+struct BoundParam {
+    QString name;
+    Variant value;
+};
+using BoundParams = QList<BoundParam>;
+
+// One open session on a SQLite database file (or ":memory:"). This is the host's "database handle":
+// the host opens it and hands the pointer to the library, which attaches its TDatabase to it.
+//
+// Statements are written in the Oracle dialect the host database speaks (see SqlTranslator) and run
+// unchanged; parameter values are always bound, never put into the text. Outside a transaction every
+// statement commits on its own.
+//
+// Storage convention of the host schemas: an object SCHEMA.NAME whose SCHEMA is TALVO, TALVO_FIN,
+// TALVO_FIS or TALVO_VEN (any letter case) is stored under the SQLite name SCHEMA__NAME (two
+// underscores), e.g. TALVO_FIN.TIPO_COMISSAO is the table TALVO_FIN__TIPO_COMISSAO. Sequences are rows
+// of the table
+//     TALVO_SEQUENCES(NAME TEXT PRIMARY KEY, VALUE INTEGER NOT NULL, INCREMENT INTEGER NOT NULL DEFAULT 1)
+// with NAME in capitals, e.g. 'TALVO_FIN.SQ_TIPO_COMISSAO', and VALUE the last value handed out;
+// "schema.seq.NEXTVAL" adds INCREMENT and returns the new VALUE (ORA-02289 for an unknown sequence).
+// Dates are stored as text 'YYYY-MM-DD HH:MM:SS'; the empty string is stored and compared as NULL.
+// Every connection has foreign keys enforced, case-sensitive LIKE and a one-row table DUAL(DUMMY).
+class Connection {
+public:
+    // Opens (creating when missing) the database file; throws EDatabaseError when it cannot.
+    static std::unique_ptr<Connection> open(const QString& path);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    QString path() const;
+
+    // Runs one Oracle-dialect statement (DML, DDL, a BEGIN ... END; block, SET ROLE, or a query whose
+    // rows are discarded) and returns the number of rows it changed.
+    int execute(const QString& sql, const BoundParams& params = {});
+
+    // Runs a query and returns its cursor, positioned before the first row; rows are stepped on demand.
+    std::unique_ptr<Cursor> query(const QString& sql, const BoundParams& params = {});
+
+    // The first column of the first row of a query, or null when it returns no row.
+    Variant selectValue(const QString& sql, const BoundParams& params = {});
+
+    // Runs a native SQLite script (schema creation, data loading) as it stands: no translation.
+    void execNative(const QString& sqliteScript);
+
+    // Per-session values kept by the host's routines (the company context and the like).
+    Variant state(const QString& key) const;
+    void setState(const QString& key, const Variant& value);
+
+    // Transaction control. begin() fails when a transaction is already open; commit() and rollback()
+    // fail when none is.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Driver internals shared with the cursor and the dialect functions.
+    ConnectionPrivate& d() { return *m_d; }
+
+private:
+    explicit Connection(std::unique_ptr<ConnectionPrivate> d);
+    std::unique_ptr<ConnectionPrivate> m_d;
+};
+
+} // namespace talvo::db

@@ -1,0 +1,13 @@
+#include "db/EDatabaseError.h"
+
+#include <QRegularExpression>
+
+namespace talvo::db {
+
+int EDatabaseError::oracleCode() const {
+    static const QRegularExpression code(QStringLiteral("^ORA-(\\d{5})"));
+    const auto match = code.match(message());
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+} // namespace talvo::db

@@ -1,0 +1,91 @@
+#include "db/StatementTrace.h"
+
+#include <QFile>
+#include <QMutex>
+
+#include <vector>
+
+namespace talvo::db {
+
+namespace {
+
+struct TraceState {
+    QMutex mutex;
+    QString path;
+    std::vector<StatementTrace*> collectors;
+};
+
+TraceState& state() {
+    static TraceState s;
+    return s;
+}
+
+QString valueText(const Variant& v) {
+    switch (v.type()) {
+    case Variant::Type::Null:
+        return QStringLiteral("NULL");
+    case Variant::Type::String:
+        return QLatin1Char('\'') + v.asString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+               QLatin1Char('\'');
+    case Variant::Type::DateTime:
+        return QLatin1Char('\'') + v.asDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+               QLatin1Char('\'');
+    case Variant::Type::Blob:
+        return QStringLiteral("<blob %1 bytes>").arg(v.asBlob().size());
+    case Variant::Type::Float:
+        return QString::number(v.asFloat(), 'g', 17);
+    default:
+        return v.asString();
+    }
+}
+
+} // namespace
+
+QString TraceRecord::toText() const {
+    QString text = sql;
+    text += QLatin1Char('\n');
+    for (const auto& [name, value] : params)
+        text += QStringLiteral("-- :%1 = %2\n").arg(name, valueText(value));
+    text += QStringLiteral("/\n");
+    return text;
+}
+
+void setTraceFile(const QString& path) {
+    QMutexLocker lock(&state().mutex);
+    state().path = path;
+}
+
+QString traceFile() {
+    QMutexLocker lock(&state().mutex);
+    return state().path;
+}
+
+StatementTrace::StatementTrace() {
+    QMutexLocker lock(&state().mutex);
+    state().collectors.push_back(this);
+}
+
+StatementTrace::~StatementTrace() {
+    QMutexLocker lock(&state().mutex);
+    std::erase(state().collectors, this);
+}
+
+QStringList StatementTrace::statements() const {
+    QStringList texts;
+    texts.reserve(m_records.size());
+    for (const auto& r : m_records)
+        texts << r.sql;
+    return texts;
+}
+
+void StatementTrace::record(const TraceRecord& record) {
+    TraceState& s = state();
+    QMutexLocker lock(&s.mutex);
+    for (StatementTrace* c : s.collectors)
+        c->m_records.append(record);
+    if (s.path.isEmpty()) return;
+    QFile file(s.path);
+    if (file.open(QIODevice::Append | QIODevice::Text)) file.write(record.toText().toUtf8());
+}
+
+} // namespace talvo::db

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/Variant.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace talvo::db {
+
+// One statement as the library sent it (the text exactly as given to the connection) with the values
+// bound to its parameters, in the order of their first appearance in the text.
+struct TraceRecord {
+    QString sql;
+    QList<QPair<QString, Variant>> params;
+
+    // The record as written to the trace file: the text, one line "-- :NAME = value" per parameter,
+    // then a line holding only "/".
+    QString toText() const;
+};
+
+// Writes every statement executed from now on to a file (appending); an empty path stops the file
+// trace. Secrets (the password of SET ROLE) never reach the trace.
+void setTraceFile(const QString& path);
+QString traceFile();
+
+// Collects every statement executed while it lives, in this process. Collectors may nest; each sees
+// every statement run during its own lifetime.
+class StatementTrace {
+public:
+    StatementTrace();
+    ~StatementTrace();
+    StatementTrace(const StatementTrace&) = delete;
+    StatementTrace& operator=(const StatementTrace&) = delete;
+
+    // The statement texts, one per execution.
+    QStringList statements() const;
+    const QList<TraceRecord>& records() const { return m_records; }
+    void clear() { m_records.clear(); }
+
+    // Called by the driver for every execution.
+    static void record(const TraceRecord& record);
+
+private:
+    QList<TraceRecord> m_records;
+};
+
+} // namespace talvo::db
