@@ -1,0 +1,7 @@
+#include "ReportDataSet.h"
+
+namespace talvo::report {
+
+ReportDataSet::~ReportDataSet() = default;
+
+} // namespace talvo::report
