@@ -3,11 +3,14 @@
 #include <QFile>
 #include <QMutex>
 
+#include <atomic>
 #include <vector>
 
 namespace talvo::db {
 
 namespace {
+
+std::atomic<int> g_listeners{0};
 
 struct TraceState {
     QMutex mutex;
@@ -52,6 +55,7 @@ QString TraceRecord::toText() const {
 
 void setTraceFile(const QString& path) {
     QMutexLocker lock(&state().mutex);
+    if (state().path.isEmpty() != path.isEmpty()) g_listeners += path.isEmpty() ? -1 : 1;
     state().path = path;
 }
 
@@ -60,14 +64,20 @@ QString traceFile() {
     return state().path;
 }
 
+bool traceActive() {
+    return g_listeners.load(std::memory_order_relaxed) > 0;
+}
+
 StatementTrace::StatementTrace() {
     QMutexLocker lock(&state().mutex);
     state().collectors.push_back(this);
+    ++g_listeners;
 }
 
 StatementTrace::~StatementTrace() {
     QMutexLocker lock(&state().mutex);
     std::erase(state().collectors, this);
+    --g_listeners;
 }
 
 QStringList StatementTrace::statements() const {

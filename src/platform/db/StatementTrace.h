@@ -25,6 +25,9 @@ struct TraceRecord {
 void setTraceFile(const QString& path);
 QString traceFile();
 
+// Whether any trace (file or collector) is listening; cheap enough to ask before every statement.
+bool traceActive();
+
 // Collects every statement executed while it lives, in this process. Collectors may nest; each sees
 // every statement run during its own lifetime.
 class StatementTrace {

@@ -146,13 +146,16 @@ signals:
     void stateChanged();
     void dataChanged(talvo::db::TField* field); // nullptr: the current record or the whole set changed
 
-protected:
-    // Hooks for the concrete dataset.
+public:
+    // A column of the result, as the concrete dataset reports it when it opens.
     struct ColumnDef {
         QString name;
         TFieldType type = ftString;
         int size = 0;
     };
+
+protected:
+    // Hooks for the concrete dataset.
     // Starts reading; returns the columns of the result.
     virtual QList<ColumnDef> openCursor() = 0;
     // Appends up to `count` rows (values in column order) to `rows`; returns false when exhausted.

@@ -64,7 +64,8 @@ protected:
 
 private:
     void sqlChanged();
-    void masterChanged();
+    void masterChanged(TField* field);
+    qint64 masterKey() const;
     BoundParams boundParams() const;
     Connection& connection() const;
 
@@ -76,7 +77,8 @@ private:
     std::unique_ptr<Cursor> m_cursor;
     QPointer<TDatabase> m_openedOn;
     int m_rowsAffected = 0;
-    TBookmark m_masterRecord;
+    qint64 m_masterKey = -1;
+    QString m_text;
 };
 
 } // namespace talvo::db

@@ -1,0 +1,394 @@
+#include "db/Connection.h"
+
+#include "db/ConnectionPrivate.h"
+#include "db/Cursor.h"
+#include "db/EDatabaseError.h"
+#include "db/Routine.h"
+#include "db/SqlFunctions.h"
+#include "db/SqlTranslator.h"
+#include "db/StatementTrace.h"
+
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+namespace talvo::db {
+
+namespace {
+
+// "TALVO_FIN__TIPO_COMISSAO" back to the name the host knows, "TALVO_FIN.TIPO_COMISSAO".
+QString oracleName(QString name) {
+    static const QRegularExpression stored(QStringLiteral("\\b(TALVO(?:_FIN|_FIS|_VEN)?)__"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return name.replace(stored, QStringLiteral("\\1."));
+}
+
+// The table a DML statement writes ("DELETE FROM X", "INSERT INTO X", "UPDATE X").
+QString targetTable(const QString& sql) {
+    static const QRegularExpression target(
+        QStringLiteral("^\\s*(?:DELETE\\s+FROM|INSERT\\s+INTO|UPDATE)\\s+([\\w$#\"]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = target.match(sql);
+    return m.hasMatch() ? oracleName(m.captured(1)).toUpper() : QStringLiteral("?");
+}
+
+QString oracleMessage(int extended, const QString& message, const QString& sql) {
+    const auto after = [&](const QString& prefix) {
+        return oracleName(message.mid(message.indexOf(prefix) + prefix.size()).trimmed());
+    };
+    switch (extended) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return QStringLiteral("ORA-00001: unique constraint (%1) violated")
+            .arg(after(QStringLiteral("failed:")).toUpper());
+    case SQLITE_CONSTRAINT_NOTNULL: {
+        QStringList parts = after(QStringLiteral("failed:")).toUpper().split(QLatin1Char('.'));
+        for (QString& p : parts)
+            p = QLatin1Char('"') + p + QLatin1Char('"');
+        return QStringLiteral("ORA-01400: cannot insert NULL into (%1)").arg(parts.join(QLatin1Char('.')));
+    }
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        if (sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive))
+            return QStringLiteral("ORA-02292: integrity constraint (%1) violated - child record found")
+                .arg(targetTable(sql));
+        return QStringLiteral("ORA-02291: integrity constraint (%1) violated - parent key not found")
+            .arg(targetTable(sql));
+    case SQLITE_CONSTRAINT_CHECK:
+        return QStringLiteral("ORA-02290: check constraint (%1) violated")
+            .arg(after(QStringLiteral("failed:")).toUpper());
+    default:
+        break;
+    }
+    if (message.startsWith(QLatin1String("no such table:")))
+        return QStringLiteral("ORA-00942: table or view does not exist (%1)")
+            .arg(after(QStringLiteral("table:")).toUpper());
+    if (message.startsWith(QLatin1String("no such column:")))
+        return QStringLiteral("ORA-00904: \"%1\": invalid identifier")
+            .arg(after(QStringLiteral("column:")).toUpper());
+    if (message.startsWith(QLatin1String("no such function:")))
+        return QStringLiteral("ORA-00904: \"%1\": invalid identifier")
+            .arg(after(QStringLiteral("function:")).toUpper());
+    if (message.contains(QLatin1String("syntax error")))
+        return QStringLiteral("ORA-00933: SQL command not properly ended (%1)").arg(oracleName(message));
+    if (message.contains(QLatin1String("incomplete input")))
+        return QStringLiteral("ORA-00921: unexpected end of SQL command");
+    if (message.startsWith(QLatin1String("ambiguous column name:")))
+        return QStringLiteral("ORA-00918: column ambiguously defined (%1)")
+            .arg(after(QStringLiteral("name:")).toUpper());
+    if (message.startsWith(QLatin1String("table ")) && message.endsWith(QLatin1String("already exists")))
+        return QStringLiteral("ORA-00955: name is already used by an existing object (%1)")
+            .arg(oracleName(message));
+    return oracleName(message);
+}
+
+struct PreparedRun {
+    std::shared_ptr<const TranslatedStatement> statement;
+    std::vector<Variant> values;
+};
+
+// Finds the values of the statement's parameters and records the execution in the trace.
+PreparedRun prepareRun(const QString& sql, const BoundParams& params) {
+    PreparedRun run{SqlTranslator::translate(sql), {}};
+    const QStringList& names = run.statement->paramNames;
+    run.values.resize(static_cast<size_t>(names.size()));
+    std::vector<bool> given(run.values.size(), false);
+    int positional = 0;
+    for (const BoundParam& p : params) {
+        if (p.name.isEmpty()) continue;
+        const auto index = names.indexOf(p.name.startsWith(QLatin1Char(':')) ? p.name.mid(1) : p.name);
+        // indexOf is case-sensitive; the names are few, so look again ignoring case.
+        qsizetype found = index;
+        if (found < 0)
+            for (qsizetype i = 0; i < names.size(); ++i)
+                if (names[i].compare(p.name, Qt::CaseInsensitive) == 0) found = i;
+        if (found >= 0 && !given[static_cast<size_t>(found)]) {
+            run.values[static_cast<size_t>(found)] = p.value;
+            given[static_cast<size_t>(found)] = true;
+        }
+    }
+    size_t slot = 0;
+    for (const BoundParam& p : params) {
+        if (!p.name.isEmpty()) continue;
+        while (slot < given.size() && given[slot])
+            ++slot;
+        if (slot == given.size()) break;
+        run.values[slot] = p.value;
+        given[slot] = true;
+        ++positional;
+    }
+    for (size_t i = 0; i < given.size(); ++i)
+        if (!given[i])
+            throw EDatabaseError(QStringLiteral("ORA-01008: not all variables bound (:%1)")
+                                     .arg(names[static_cast<qsizetype>(i)]));
+
+    if (traceActive()) {
+        TraceRecord record;
+        record.sql =
+            run.statement->kind == TranslatedStatement::SetRole ? TranslatedStatement::traceText(sql) : sql;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            record.params.append({names[i], run.values[static_cast<size_t>(i)]});
+        StatementTrace::record(record);
+    }
+    return run;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+
+ConnectionPrivate::~ConnectionPrivate() {
+    for (auto& list : idle)
+        for (sqlite3_stmt* s : list)
+            sqlite3_finalize(s);
+    if (db) sqlite3_close_v2(db);
+}
+
+sqlite3_stmt* ConnectionPrivate::acquire(const QString& sql) {
+    auto it = idle.find(sql);
+    if (it != idle.end() && !it->empty()) {
+        sqlite3_stmt* s = it->back();
+        it->pop_back();
+        return s;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db, utf8.constData(), static_cast<int>(utf8.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK) fail(rc, sql);
+    if (!stmt) throw EDatabaseError(QStringLiteral("ORA-00900: invalid SQL statement (empty)"));
+    while (tail && *tail && QChar::fromLatin1(*tail).isSpace())
+        ++tail;
+    if (tail && *tail) {
+        sqlite3_finalize(stmt);
+        throw EDatabaseError(
+            QStringLiteral("ORA-00933: SQL command not properly ended (text after the statement: %1)")
+                .arg(QString::fromUtf8(tail).left(40)));
+    }
+    return stmt;
+}
+
+void ConnectionPrivate::release(const QString& sql, sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    auto& list = idle[sql];
+    if (list.size() < 4)
+        list.push_back(stmt);
+    else
+        sqlite3_finalize(stmt);
+}
+
+void ConnectionPrivate::bind(sqlite3_stmt* stmt, const std::vector<Variant>& values) {
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= count && i <= static_cast<int>(values.size()); ++i) {
+        const Variant& v = values[static_cast<size_t>(i - 1)];
+        int rc = SQLITE_OK;
+        switch (v.type()) {
+        case Variant::Type::Null:
+            rc = sqlite3_bind_null(stmt, i);
+            break;
+        case Variant::Type::Bool:
+            rc = sqlite3_bind_int(stmt, i, v.asBool() ? 1 : 0);
+            break;
+        case Variant::Type::Int:
+            rc = sqlite3_bind_int64(stmt, i, v.asInteger());
+            break;
+        case Variant::Type::Float:
+            rc = sqlite3_bind_double(stmt, i, v.asFloat());
+            break;
+        case Variant::Type::String: {
+            const QString s = v.asString();
+            if (s.isEmpty()) {
+                rc = sqlite3_bind_null(stmt, i);
+            } else {
+                const QByteArray utf8 = s.toUtf8();
+                rc = sqlite3_bind_text(stmt, i, utf8.constData(), static_cast<int>(utf8.size()),
+                                       SQLITE_TRANSIENT);
+            }
+            break;
+        }
+        case Variant::Type::DateTime: {
+            const QByteArray utf8 = dateTimeToText(v.asDateTime()).toUtf8();
+            rc =
+                sqlite3_bind_text(stmt, i, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case Variant::Type::Blob: {
+            const QByteArray bytes = v.asBlob();
+            rc = bytes.isEmpty() ? sqlite3_bind_null(stmt, i)
+                                 : sqlite3_bind_blob(stmt, i, bytes.constData(),
+                                                     static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK) fail(rc, QString::fromUtf8(sqlite3_sql(stmt)));
+    }
+}
+
+void ConnectionPrivate::fail(int rc, const QString& sql) {
+    if (pendingError) {
+        std::exception_ptr e = pendingError;
+        pendingError = nullptr;
+        std::rethrow_exception(e);
+    }
+    const int extended = db ? sqlite3_extended_errcode(db) : rc;
+    const QString message =
+        db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    throw EDatabaseError(oracleMessage(extended, message, sql));
+}
+
+void ConnectionPrivate::execPlain(const char* sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw EDatabaseError(oracleMessage(sqlite3_extended_errcode(db), message, QString::fromUtf8(sql)));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+Connection::Connection(std::unique_ptr<ConnectionPrivate> d) : m_d(std::move(d)) {
+    m_d->q = this;
+}
+
+Connection::~Connection() = default;
+
+std::unique_ptr<Connection> Connection::open(const QString& path) {
+    auto d = std::make_unique<ConnectionPrivate>();
+    d->path = path;
+    const QByteArray file = path.toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &d->db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message =
+            d->db ? QString::fromUtf8(sqlite3_errmsg(d->db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        throw EDatabaseError(
+            QStringLiteral("ORA-12154: cannot open the database '%1': %2").arg(path, message));
+    }
+    sqlite3_extended_result_codes(d->db, 1);
+    sqlite3_busy_timeout(d->db, 5000);
+    // Double-quoted names are names only: never taken for string literals.
+    sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    d->execPlain("PRAGMA foreign_keys = ON;"
+                 "PRAGMA case_sensitive_like = ON;"
+                 "CREATE TEMP TABLE IF NOT EXISTS DUAL(DUMMY VARCHAR2(1));"
+                 "INSERT INTO temp.DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM temp.DUAL);");
+    std::unique_ptr<Connection> connection(new Connection(std::move(d)));
+    registerSqlFunctions(connection->d());
+    return connection;
+}
+
+QString Connection::path() const {
+    return m_d->path;
+}
+
+namespace {
+
+int runPiece(ConnectionPrivate& d, const QString& sql, const std::vector<Variant>& values,
+             bool countChanges) {
+    sqlite3_stmt* stmt = d.acquire(sql);
+    struct Release {
+        ConnectionPrivate& d;
+        const QString& sql;
+        sqlite3_stmt* stmt;
+        ~Release() { d.release(sql, stmt); }
+    } release{d, sql, stmt};
+    d.bind(stmt, values);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) d.fail(rc, sql);
+    return countChanges ? sqlite3_changes(d.db) : 0;
+}
+
+} // namespace
+
+int Connection::execute(const QString& sql, const BoundParams& params) {
+    const PreparedRun run = prepareRun(sql, params);
+    const TranslatedStatement& t = *run.statement;
+    switch (t.kind) {
+    case TranslatedStatement::Query:
+        runPiece(*m_d, t.pieces.front(), run.values, false);
+        return 0;
+    case TranslatedStatement::Command:
+        return runPiece(*m_d, t.pieces.front(), run.values, true);
+    case TranslatedStatement::Block: {
+        // A block is one unit: a failure undoes what its earlier statements did.
+        m_d->execPlain("SAVEPOINT talvo_block");
+        int changed = 0;
+        try {
+            for (const QString& piece : t.pieces)
+                changed += runPiece(*m_d, piece, run.values, !piece.startsWith(QLatin1String("SELECT")));
+        } catch (...) {
+            sqlite3_exec(m_d->db, "ROLLBACK TO talvo_block; RELEASE talvo_block", nullptr, nullptr, nullptr);
+            throw;
+        }
+        m_d->execPlain("RELEASE talvo_block");
+        return changed;
+    }
+    case TranslatedStatement::SetRole: {
+        const auto routine = findRoutine(QStringLiteral("SET ROLE"));
+        if (!routine)
+            throw EDatabaseError(
+                QStringLiteral("ORA-01924: role '%1' not granted or does not exist").arg(t.roleName));
+        routine->body(*this, {Variant(t.roleName), Variant(t.rolePassword)});
+        return 0;
+    }
+    case TranslatedStatement::Commit:
+        if (inTransaction()) commit();
+        return 0;
+    case TranslatedStatement::Rollback:
+        if (inTransaction()) rollback();
+        return 0;
+    }
+    return 0;
+}
+
+std::unique_ptr<Cursor> Connection::query(const QString& sql, const BoundParams& params) {
+    PreparedRun run = prepareRun(sql, params);
+    if (run.statement->kind != TranslatedStatement::Query)
+        throw EDatabaseError(QStringLiteral("The statement returns no rows; run it with ExecSQL"));
+    return openCursor(*m_d, run.statement, run.values);
+}
+
+Variant Connection::selectValue(const QString& sql, const BoundParams& params) {
+    auto cursor = query(sql, params);
+    return cursor->next() && cursor->columnCount() > 0 ? cursor->value(0) : Variant();
+}
+
+void Connection::execNative(const QString& sqliteScript) {
+    m_d->execPlain(sqliteScript.toUtf8().constData());
+}
+
+Variant Connection::state(const QString& key) const {
+    return m_d->state.value(key.toUpper());
+}
+
+void Connection::setState(const QString& key, const Variant& value) {
+    m_d->state.insert(key.toUpper(), value);
+}
+
+void Connection::begin() {
+    if (inTransaction()) throw EDatabaseError(QStringLiteral("A transaction is already active"));
+    m_d->execPlain("BEGIN");
+}
+
+void Connection::commit() {
+    if (!inTransaction()) throw EDatabaseError(QStringLiteral("No transaction is active"));
+    m_d->execPlain("COMMIT");
+}
+
+void Connection::rollback() {
+    if (!inTransaction()) throw EDatabaseError(QStringLiteral("No transaction is active"));
+    m_d->detachCursors();
+    m_d->execPlain("ROLLBACK");
+}
+
+bool Connection::inTransaction() const {
+    return sqlite3_get_autocommit(m_d->db) == 0;
+}
+
+} // namespace talvo::db

@@ -1,0 +1,249 @@
+#include "db/Cursor.h"
+
+#include "db/ConnectionPrivate.h"
+#include "db/SqlTranslator.h"
+
+#include <sqlite3.h>
+
+namespace talvo::db {
+
+struct CursorPrivate {
+    ConnectionPrivate* conn = nullptr;
+    std::shared_ptr<const TranslatedStatement> statement;
+    sqlite3_stmt* stmt = nullptr;
+    QStringList names;
+    QList<TFieldType> types;
+    QList<int> sizes;
+    bool firstPending = false; // the first row is stepped (to learn the types) but not yet delivered
+    bool atEnd = false;
+    // After detach(): the remaining rows in memory.
+    bool detached = false;
+    QList<QList<Variant>> rows;
+    qsizetype rowIndex = -1;
+
+    ~CursorPrivate() { finish(); }
+
+    const QString& sql() const { return statement->pieces.front(); }
+
+    void finish() {
+        if (stmt) {
+            conn->release(sql(), stmt);
+            stmt = nullptr;
+        }
+        if (conn) conn->cursors.remove(this);
+    }
+
+    // Steps once; false at the end (the statement then goes back to the cache).
+    bool step(bool learn = false) {
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            // Keep the failed statement out of the cursor: fail() reads the connection's error first.
+            sqlite3_stmt* failed = stmt;
+            stmt = nullptr;
+            conn->cursors.remove(this);
+            struct Reset {
+                ConnectionPrivate* c;
+                const QString& sql;
+                sqlite3_stmt* s;
+                ~Reset() { c->release(sql, s); }
+            } reset{conn, sql(), failed};
+            conn->fail(rc, sql());
+        }
+        if (learn) {
+            firstPending = rc == SQLITE_ROW;
+            learnColumns();
+        }
+        if (rc == SQLITE_ROW) return true;
+        atEnd = true;
+        finish();
+        return false;
+    }
+
+    Variant columnValue(int column) const;
+    void learnColumns();
+    void detach();
+};
+
+namespace {
+
+TFieldType typeFromDeclared(const QByteArray& declared) {
+    const QByteArray t = declared.toUpper();
+    if (t.contains("CLOB")) return ftMemo;
+    if (t.contains("BLOB") || t.contains("RAW")) return ftBlob;
+    if (t.contains("DATE") || t.contains("TIME")) return ftDateTime;
+    if (t.contains("NUM") || t.contains("INT") || t.contains("REAL") || t.contains("DEC") ||
+        t.contains("FLOAT") || t.contains("DOUBLE"))
+        return ftFloat;
+    return ftString;
+}
+
+int sizeFromDeclared(const QByteArray& declared) {
+    const int open = declared.indexOf('(');
+    if (open < 0) return 0;
+    int size = 0;
+    for (int i = open + 1; i < declared.size() && declared[i] >= '0' && declared[i] <= '9'; ++i)
+        size = size * 10 + (declared[i] - '0');
+    return size;
+}
+
+} // namespace
+
+void CursorPrivate::learnColumns() {
+    const int count = sqlite3_column_count(stmt);
+    for (int i = 0; i < count; ++i) {
+        QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        if (!statement->quotedNames.contains(name)) name = name.toUpper();
+        names << name;
+        const char* declared = sqlite3_column_decltype(stmt, i);
+        if (declared) {
+            types << typeFromDeclared(QByteArray(declared));
+            sizes << sizeFromDeclared(QByteArray(declared));
+            continue;
+        }
+        // A computed column: its value in the first row tells the type.
+        TFieldType type = ftString;
+        if (firstPending) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+            case SQLITE_FLOAT:
+                type = ftFloat;
+                break;
+            case SQLITE_BLOB:
+                type = ftBlob;
+                break;
+            case SQLITE_TEXT:
+                if (looksLikeDateTime(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                      sqlite3_column_bytes(stmt, i)))
+                    type = ftDateTime;
+                break;
+            default:
+                break;
+            }
+        }
+        types << type;
+        sizes << 0;
+    }
+}
+
+Variant CursorPrivate::columnValue(int column) const {
+    const int storage = sqlite3_column_type(stmt, column);
+    if (storage == SQLITE_NULL) return Variant();
+    switch (types[column]) {
+    case ftFloat:
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+            return Variant(sqlite3_column_double(stmt, column));
+        break;
+    case ftDateTime:
+        if (storage == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            const QDateTime dt =
+                dateTimeFromText(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+            if (dt.isValid()) return Variant(dt);
+        }
+        break;
+    case ftBlob: {
+        const void* data = sqlite3_column_blob(stmt, column);
+        const int size = sqlite3_column_bytes(stmt, column);
+        if (size == 0) return Variant();
+        return Variant::fromBlob(QByteArray(static_cast<const char*>(data), size));
+    }
+    default:
+        break;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const int size = sqlite3_column_bytes(stmt, column);
+    if (size == 0) return Variant();
+    return Variant(QString::fromUtf8(text, size));
+}
+
+void CursorPrivate::detach() {
+    if (detached || !stmt) return;
+    const int count = static_cast<int>(types.size());
+    auto readRow = [&] {
+        QList<Variant> row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row << columnValue(i);
+        rows << row;
+    };
+    // The row the caller is on (or the first row, not yet delivered) stays readable.
+    if (!atEnd) readRow();
+    rowIndex = firstPending ? -1 : 0;
+    firstPending = false;
+    while (!atEnd && sqlite3_step(stmt) == SQLITE_ROW)
+        readRow();
+    atEnd = false;
+    detached = true;
+    finish();
+}
+
+void ConnectionPrivate::detachCursors() {
+    const auto live = cursors;
+    for (CursorPrivate* c : live)
+        c->detach();
+}
+
+std::unique_ptr<Cursor> openCursor(ConnectionPrivate& d, std::shared_ptr<const TranslatedStatement> statement,
+                                   const std::vector<Variant>& values) {
+    auto p = std::make_unique<CursorPrivate>();
+    p->conn = &d;
+    p->statement = std::move(statement);
+    p->stmt = d.acquire(p->sql());
+    d.cursors.insert(p.get());
+    d.bind(p->stmt, values);
+    p->step(true);
+    return std::make_unique<Cursor>(std::move(p));
+}
+
+Cursor::Cursor(std::unique_ptr<CursorPrivate> d) : m_d(std::move(d)) {}
+
+Cursor::~Cursor() = default;
+
+int Cursor::columnCount() const {
+    return static_cast<int>(m_d->names.size());
+}
+
+QString Cursor::columnName(int column) const {
+    return m_d->names.at(column);
+}
+
+TFieldType Cursor::columnType(int column) const {
+    return m_d->types.at(column);
+}
+
+int Cursor::columnSize(int column) const {
+    return m_d->sizes.at(column);
+}
+
+bool Cursor::next() {
+    CursorPrivate& p = *m_d;
+    if (p.detached) {
+        if (p.rowIndex + 1 < p.rows.size()) {
+            ++p.rowIndex;
+            return true;
+        }
+        p.rowIndex = p.rows.size();
+        p.atEnd = true;
+        return false;
+    }
+    if (p.firstPending) {
+        p.firstPending = false;
+        return true;
+    }
+    if (p.atEnd || !p.stmt) return false;
+    return p.step();
+}
+
+bool Cursor::atEnd() const {
+    return m_d->atEnd;
+}
+
+Variant Cursor::value(int column) const {
+    const CursorPrivate& p = *m_d;
+    if (p.detached)
+        return p.rowIndex >= 0 && p.rowIndex < p.rows.size() ? p.rows[p.rowIndex].at(column) : Variant();
+    if (!p.stmt || p.atEnd) return Variant();
+    return p.columnValue(column);
+}
+
+} // namespace talvo::db

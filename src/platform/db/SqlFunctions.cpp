@@ -1,0 +1,647 @@
+#include "db/SqlFunctions.h"
+
+#include "db/Clock.h"
+#include "db/ConnectionPrivate.h"
+#include "db/EDatabaseError.h"
+
+#include <QMutex>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cmath>
+
+namespace talvo::db {
+
+// ---------------------------------------------------------------------------------------------------
+// Routine registry
+
+namespace {
+
+struct Registry {
+    QMutex mutex;
+    QHash<QString, std::shared_ptr<const Routine>> routines;
+    std::atomic<int> generation{0};
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+void registerRoutine(const Routine& routine) {
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    r.routines.insert(routine.name.trimmed().toUpper(), std::make_shared<const Routine>(routine));
+    ++r.generation;
+}
+
+void clearRoutines() {
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    r.routines.clear();
+    ++r.generation;
+}
+
+std::shared_ptr<const Routine> findRoutine(const QString& name) {
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    return r.routines.value(name.toUpper());
+}
+
+int routineGeneration() {
+    return registry().generation;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Values between SQLite and the layer
+
+QString dateTimeToText(const QDateTime& dt) {
+    if (!dt.isValid()) return {};
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(),
+                  t.hour(), t.minute(), t.second());
+    return QString::fromLatin1(buffer);
+}
+
+namespace {
+
+int digits(const QString& s, int from, int count) {
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        if (i >= s.size() || !s[i].isDigit()) return -1;
+        value = value * 10 + s[i].digitValue();
+    }
+    return value;
+}
+
+} // namespace
+
+QDateTime dateTimeFromText(const QString& s) {
+    if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-')) return {};
+    const QDate date(digits(s, 0, 4), digits(s, 5, 2), digits(s, 8, 2));
+    if (!date.isValid()) return {};
+    QTime time(0, 0);
+    if (s.size() >= 19 && (s[10] == QLatin1Char(' ') || s[10] == QLatin1Char('T'))) {
+        time = QTime(digits(s, 11, 2), digits(s, 14, 2), digits(s, 17, 2));
+        if (!time.isValid()) return {};
+    } else if (s.size() != 10) {
+        return {};
+    }
+    return QDateTime(date, time);
+}
+
+bool looksLikeDateTime(const char* t, int n) {
+    auto digitsAt = [&](std::initializer_list<int> at) {
+        for (int i : at)
+            if (t[i] < '0' || t[i] > '9') return false;
+        return true;
+    };
+    if (n != 19 && n != 10) return false;
+    if (!digitsAt({0, 1, 2, 3, 5, 6, 8, 9}) || t[4] != '-' || t[7] != '-') return false;
+    return n == 10 || (t[10] == ' ' && t[13] == ':' && t[16] == ':' && digitsAt({11, 12, 14, 15, 17, 18}));
+}
+
+Variant valueFromSqlite(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return Variant(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const int size = sqlite3_value_bytes(v);
+        if (size == 0) return Variant();
+        return Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), size));
+    }
+    case SQLITE_BLOB: {
+        const int size = sqlite3_value_bytes(v);
+        if (size == 0) return Variant();
+        return Variant::fromBlob(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), size));
+    }
+    default:
+        return Variant();
+    }
+}
+
+namespace {
+
+void resultText(sqlite3_context* c, const QString& s) {
+    if (s.isEmpty()) {
+        sqlite3_result_null(c);
+        return;
+    }
+    const QByteArray utf8 = s.toUtf8();
+    sqlite3_result_text(c, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+void resultToSqlite(sqlite3_context* c, const Variant& v) {
+    switch (v.type()) {
+    case Variant::Type::Null:
+        sqlite3_result_null(c);
+        break;
+    case Variant::Type::Bool:
+        sqlite3_result_int(c, v.asBool() ? 1 : 0);
+        break;
+    case Variant::Type::Int:
+        sqlite3_result_int64(c, v.asInteger());
+        break;
+    case Variant::Type::Float:
+        sqlite3_result_double(c, v.asFloat());
+        break;
+    case Variant::Type::String:
+        resultText(c, v.asString());
+        break;
+    case Variant::Type::DateTime:
+        resultText(c, dateTimeToText(v.asDateTime()));
+        break;
+    case Variant::Type::Blob: {
+        const QByteArray b = v.asBlob();
+        sqlite3_result_blob(c, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Oracle conversions
+
+QString oracleNumberToChar(double value, const QString& rawFormat) {
+    if (rawFormat.isEmpty()) {
+        // Oracle's plain form: no exponent, no trailing zeros, ".5" for a half.
+        if (value == std::floor(value) && std::fabs(value) < 1e15)
+            return QString::number(static_cast<qint64>(value));
+        QString s = QString::number(value, 'f', 10);
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.startsWith(QLatin1String("0.")))
+            s.remove(0, 1);
+        else if (s.startsWith(QLatin1String("-0.")))
+            s.remove(1, 1);
+        return s;
+    }
+    QString format = rawFormat.toUpper();
+    const bool fill = !format.startsWith(QLatin1String("FM"));
+    if (!fill) format.remove(0, 2);
+    for (QChar ch : format)
+        if (!QStringLiteral("09.,DG").contains(ch))
+            throw EDatabaseError(
+                QStringLiteral("ORA-01481: invalid number format model (%1)").arg(rawFormat));
+    qsizetype point = format.indexOf(QLatin1Char('.'));
+    if (point < 0) point = format.indexOf(QLatin1Char('D'));
+    const QString intMask = point < 0 ? format : format.left(point);
+    const QString fracMask = point < 0 ? QString() : format.mid(point + 1);
+    const int decimals = static_cast<int>(fracMask.size());
+    const double rounded = std::round(std::fabs(value) * std::pow(10.0, decimals)) / std::pow(10.0, decimals);
+    const QString text = QString::number(rounded, 'f', decimals);
+    QString intDigits = text.section(QLatin1Char('.'), 0, 0);
+    const QString fracDigits = decimals > 0 ? text.section(QLatin1Char('.'), 1, 1) : QString();
+    const int maskDigits =
+        static_cast<int>(intMask.count(QLatin1Char('0')) + intMask.count(QLatin1Char('9')));
+    if (intDigits == QLatin1String("0") && decimals > 0 && !intMask.contains(QLatin1Char('0')))
+        intDigits.clear(); // 0.5 with '9.99' gives ' .50'
+    if (intDigits.size() > maskDigits) return QString(format.size() + 1, QLatin1Char('#'));
+    // Fill the integer mask from the right.
+    QString out;
+    int digitIndex = static_cast<int>(intDigits.size()) - 1;
+    const qsizetype firstZero = intMask.indexOf(QLatin1Char('0'));
+    for (qsizetype i = intMask.size() - 1; i >= 0; --i) {
+        const QChar m = intMask[i];
+        if (m == QLatin1Char(',') || m == QLatin1Char('G')) {
+            out.prepend(digitIndex >= 0 ? QLatin1Char(',') : QLatin1Char(' '));
+            continue;
+        }
+        if (digitIndex >= 0)
+            out.prepend(intDigits[digitIndex--]);
+        else
+            out.prepend(firstZero >= 0 && i >= firstZero ? QLatin1Char('0') : QLatin1Char(' '));
+    }
+    if (intDigits.isEmpty() && decimals == 0 && !out.isEmpty() && out.back() == QLatin1Char(' '))
+        out.back() = QLatin1Char('0');
+    if (point >= 0) out += QLatin1Char('.') + fracDigits;
+    // Oracle keeps one position for the sign: a blank for positive numbers.
+    const int firstDigit = static_cast<int>(out.indexOf(QRegularExpression(QStringLiteral("[0-9.]"))));
+    const QChar sign = value < 0 && rounded != 0 ? QLatin1Char('-') : QLatin1Char(' ');
+    if (firstDigit > 0)
+        out[firstDigit - 1] = sign, out.prepend(QLatin1Char(' '));
+    else
+        out.prepend(sign);
+    return fill ? out : out.trimmed();
+}
+
+QString oracleDateToChar(const QDateTime& dt, const QString& format) {
+    if (format.isEmpty()) return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    static const QList<QPair<QString, QString>> parts = {
+        {QStringLiteral("YYYY"), QStringLiteral("yyyy")}, {QStringLiteral("HH24"), QStringLiteral("HH")},
+        {QStringLiteral("YY"), QStringLiteral("yy")},     {QStringLiteral("MM"), QStringLiteral("MM")},
+        {QStringLiteral("DD"), QStringLiteral("dd")},     {QStringLiteral("HH"), QStringLiteral("hh")},
+        {QStringLiteral("MI"), QStringLiteral("mm")},     {QStringLiteral("SS"), QStringLiteral("ss")}};
+    QString out;
+    const QString f = format.toUpper();
+    for (qsizetype i = 0; i < f.size();) {
+        bool matched = false;
+        for (const auto& [oracle, qt] : parts) {
+            if (f.mid(i, oracle.size()) == oracle) {
+                out += dt.toString(qt);
+                i += oracle.size();
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) {
+            if (f[i].isLetterOrNumber())
+                throw EDatabaseError(
+                    QStringLiteral("ORA-01821: date format not recognized (%1)").arg(format));
+            out += f[i++];
+        }
+    }
+    return out;
+}
+
+QDateTime oracleToDate(const QString& text, const QString& format) {
+    static const QStringList fields = {QStringLiteral("YYYY"), QStringLiteral("HH24"), QStringLiteral("RRRR"),
+                                       QStringLiteral("YY"),   QStringLiteral("RR"),   QStringLiteral("MM"),
+                                       QStringLiteral("DD"),   QStringLiteral("HH"),   QStringLiteral("MI"),
+                                       QStringLiteral("SS")};
+    const QString f = format.toUpper();
+    int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    qsizetype ti = 0;
+    const qsizetype tn = text.size();
+    for (qsizetype fi = 0; fi < f.size();) {
+        QString field;
+        for (const QString& candidate : fields)
+            if (f.mid(fi, candidate.size()) == candidate) {
+                field = candidate;
+                break;
+            }
+        if (field.isEmpty()) {
+            if (f[fi].isLetterOrNumber())
+                throw EDatabaseError(
+                    QStringLiteral("ORA-01821: date format not recognized (%1)").arg(format));
+            // A separator of the mask matches any separator of the text (or none).
+            ++fi;
+            if (ti < tn && !text[ti].isLetterOrNumber()) ++ti;
+            continue;
+        }
+        fi += field.size();
+        const int width = field.startsWith(QLatin1Char('Y')) || field.startsWith(QLatin1String("RRRR"))
+                              ? static_cast<int>(field.size())
+                              : 2;
+        int value = 0, count = 0;
+        while (ti < tn && text[ti].isDigit() && count < width) {
+            value = value * 10 + text[ti].digitValue();
+            ++ti, ++count;
+        }
+        if (count == 0)
+            throw EDatabaseError(
+                QStringLiteral("ORA-01858: a non-numeric character was found where a numeric "
+                               "was expected ('%1')")
+                    .arg(text));
+        if (field == QLatin1String("YYYY") || field == QLatin1String("RRRR"))
+            year = count <= 2 ? 2000 + value : value;
+        else if (field == QLatin1String("YY") || field == QLatin1String("RR"))
+            year = count <= 2 ? (value < 50 ? 2000 + value : 1900 + value) : value;
+        else if (field == QLatin1String("MM"))
+            month = value;
+        else if (field == QLatin1String("DD"))
+            day = value;
+        else if (field.startsWith(QLatin1String("HH")))
+            hour = value;
+        else if (field == QLatin1String("MI"))
+            minute = value;
+        else
+            second = value;
+    }
+    while (ti < tn && text[ti].isSpace())
+        ++ti;
+    if (ti < tn)
+        throw EDatabaseError(
+            QStringLiteral("ORA-01830: date format picture ends before converting entire input string ('%1')")
+                .arg(text));
+    if (month < 1 || month > 12)
+        throw EDatabaseError(QStringLiteral("ORA-01843: not a valid month ('%1')").arg(text));
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        throw EDatabaseError(
+            QStringLiteral("ORA-01847: day of month must be between 1 and last day of month ('%1')")
+                .arg(text));
+    const QTime time(hour, minute, second);
+    if (!time.isValid())
+        throw EDatabaseError(QStringLiteral("ORA-01850: hour must be between 0 and 23 ('%1')").arg(text));
+    return QDateTime(date, time);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The SQL functions
+
+namespace {
+
+ConnectionPrivate& connectionOf(sqlite3_context* c) {
+    return *static_cast<ConnectionPrivate*>(sqlite3_user_data(c));
+}
+
+QList<Variant> arguments(int argc, sqlite3_value** argv, int from = 0) {
+    QList<Variant> args;
+    args.reserve(argc - from);
+    for (int i = from; i < argc; ++i)
+        args << valueFromSqlite(argv[i]);
+    return args;
+}
+
+QString textArg(sqlite3_value* v) {
+    const int size = sqlite3_value_bytes(v);
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), size);
+}
+
+// Runs a function body, turning an exception into the statement's error. The exception itself is
+// kept so that the caller sees exactly what the routine threw.
+template <typename Body> void guarded(sqlite3_context* c, Body body) {
+    try {
+        body();
+    } catch (const talvo::Exception& e) {
+        connectionOf(c).pendingError = std::current_exception();
+        const QByteArray message = e.message().toUtf8();
+        sqlite3_result_error(c, message.constData(), static_cast<int>(message.size()));
+    } catch (const std::exception& e) {
+        connectionOf(c).pendingError = std::current_exception();
+        sqlite3_result_error(c, e.what(), -1);
+    }
+}
+
+void callRoutine(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    guarded(c, [&] {
+        const QString name = textArg(argv[0]);
+        const auto routine = findRoutine(name);
+        if (!routine)
+            throw EDatabaseError(QStringLiteral("ORA-06550: identifier '%1' must be declared").arg(name));
+        const int count = argc - 1;
+        if (count < routine->minArgs || count > routine->maxArgs)
+            throw EDatabaseError(
+                QStringLiteral("ORA-06553: PLS-306: wrong number or types of arguments in call to '%1'")
+                    .arg(name));
+        resultToSqlite(c, routine->body(*connectionOf(c).q, arguments(argc, argv, 1)));
+    });
+}
+
+void nextval(sqlite3_context* c, int, sqlite3_value** argv) {
+    guarded(c, [&] {
+        ConnectionPrivate& d = connectionOf(c);
+        const QString name = textArg(argv[0]);
+        const QString missing = QStringLiteral("ORA-02289: sequence does not exist (%1)").arg(name);
+        sqlite3_stmt* stmt = nullptr;
+        const char* sql =
+            "UPDATE TALVO_SEQUENCES SET VALUE = VALUE + INCREMENT WHERE NAME = ?1 RETURNING VALUE";
+        if (sqlite3_prepare_v2(d.db, sql, -1, &stmt, nullptr) != SQLITE_OK) throw EDatabaseError(missing);
+        const QByteArray utf8 = name.toUtf8();
+        sqlite3_bind_text(stmt, 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(stmt);
+        const sqlite3_int64 value = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+        while (rc == SQLITE_ROW && sqlite3_step(stmt) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_ROW) throw EDatabaseError(missing);
+        sqlite3_result_int64(c, value);
+    });
+}
+
+void sysdateFunction(sqlite3_context* c, int, sqlite3_value**) {
+    resultText(c, dateTimeToText(sysdate()));
+}
+
+void concat(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    QString out;
+    for (int i = 0; i < argc; ++i) {
+        const Variant v = valueFromSqlite(argv[i]);
+        if (v.type() == Variant::Type::Float)
+            out += oracleNumberToChar(v.asFloat(), {});
+        else if (!v.isNull())
+            out += textArg(argv[i]);
+    }
+    resultText(c, out);
+}
+
+void nvl(sqlite3_context* c, int, sqlite3_value** argv) {
+    const int type = sqlite3_value_type(argv[0]);
+    const bool null = type == SQLITE_NULL || (type == SQLITE_TEXT && sqlite3_value_bytes(argv[0]) == 0);
+    sqlite3_value* chosen = null ? argv[1] : argv[0];
+    sqlite3_result_value(c, chosen);
+}
+
+void decode(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    const Variant subject = valueFromSqlite(argv[0]);
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const Variant candidate = valueFromSqlite(argv[i]);
+        const bool same = subject.isNull()
+                              ? candidate.isNull()
+                              : !candidate.isNull() && subject.asString() == candidate.asString();
+        if (same) {
+            sqlite3_result_value(c, argv[i + 1]);
+            return;
+        }
+    }
+    if (argc % 2 == 0)
+        sqlite3_result_value(c, argv[argc - 1]);
+    else
+        sqlite3_result_null(c);
+}
+
+void toDate(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    guarded(c, [&] {
+        const Variant v = valueFromSqlite(argv[0]);
+        if (v.isNull()) {
+            sqlite3_result_null(c);
+            return;
+        }
+        const QString text = textArg(argv[0]).trimmed();
+        QDateTime dt;
+        if (argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL)
+            dt = oracleToDate(text, textArg(argv[1]));
+        else if (dt = dateTimeFromText(text); !dt.isValid())
+            dt = oracleToDate(text, QStringLiteral("DD/MM/YYYY HH24:MI:SS").left(text.size() > 10 ? 21 : 10));
+        resultText(c, dateTimeToText(dt));
+    });
+}
+
+void toChar(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    guarded(c, [&] {
+        const QString format = argc > 1 ? textArg(argv[1]) : QString();
+        switch (sqlite3_value_type(argv[0])) {
+        case SQLITE_NULL:
+            sqlite3_result_null(c);
+            return;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            resultText(c, oracleNumberToChar(sqlite3_value_double(argv[0]), format));
+            return;
+        default: {
+            const QString text = textArg(argv[0]);
+            const QDateTime dt = dateTimeFromText(text);
+            resultText(c, dt.isValid() ? oracleDateToChar(dt, format) : text);
+        }
+        }
+    });
+}
+
+void toNumber(sqlite3_context* c, int, sqlite3_value** argv) {
+    guarded(c, [&] {
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+            sqlite3_result_null(c);
+            return;
+        }
+        bool ok = false;
+        const double value = textArg(argv[0]).trimmed().toDouble(&ok);
+        if (!ok) throw EDatabaseError(QStringLiteral("ORA-01722: invalid number"));
+        sqlite3_result_double(c, value);
+    });
+}
+
+// Oracle's SUBSTR: position 0 counts as 1, a negative position counts from the end.
+void substr(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL ||
+        (argc > 2 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
+        sqlite3_result_null(c);
+        return;
+    }
+    const QString s = textArg(argv[0]);
+    qint64 start = static_cast<qint64>(sqlite3_value_double(argv[1]));
+    if (start == 0) start = 1;
+    if (start < 0) start = s.size() + start + 1;
+    if (start < 1 || start > s.size()) {
+        sqlite3_result_null(c);
+        return;
+    }
+    qint64 length = argc > 2 ? static_cast<qint64>(sqlite3_value_double(argv[2])) : s.size();
+    if (length < 1) {
+        sqlite3_result_null(c);
+        return;
+    }
+    resultText(c, s.mid(start - 1, length));
+}
+
+void upper(sqlite3_context* c, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        sqlite3_result_null(c);
+    else
+        resultText(c, textArg(argv[0]).toUpper());
+}
+
+void lower(sqlite3_context* c, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        sqlite3_result_null(c);
+    else
+        resultText(c, textArg(argv[0]).toLower());
+}
+
+template <int Mode> // 0 both ends, 1 left, 2 right
+void trimFunction(sqlite3_context* c, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(c);
+        return;
+    }
+    QString s = textArg(argv[0]);
+    qsizetype from = 0, to = s.size();
+    if (Mode != 2)
+        while (from < to && s[from] == QLatin1Char(' '))
+            ++from;
+    if (Mode != 1)
+        while (to > from && s[to - 1] == QLatin1Char(' '))
+            --to;
+    resultText(c, s.mid(from, to - from));
+}
+
+// TRUNC of a number (to some decimals) or of a date (to the day).
+void trunc(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(c);
+        return;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: {
+        const int places = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+        const double factor = std::pow(10.0, places);
+        sqlite3_result_double(c, std::trunc(sqlite3_value_double(argv[0]) * factor) / factor);
+        return;
+    }
+    default: {
+        const QDateTime dt = dateTimeFromText(textArg(argv[0]));
+        if (!dt.isValid()) {
+            sqlite3_result_error(c, "ORA-01722: invalid number", -1);
+            return;
+        }
+        resultText(c, dateTimeToText(QDateTime(dt.date(), QTime(0, 0))));
+    }
+    }
+}
+
+template <bool Left> void pad(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(c);
+        return;
+    }
+    const QString s = textArg(argv[0]);
+    const qsizetype width = sqlite3_value_int(argv[1]);
+    const QString filler = argc > 2 ? textArg(argv[2]) : QStringLiteral(" ");
+    if (width <= s.size() || filler.isEmpty()) {
+        resultText(c, s.left(width));
+        return;
+    }
+    QString fill;
+    while (fill.size() < width - s.size())
+        fill += filler;
+    fill.truncate(width - s.size());
+    resultText(c, Left ? fill + s : s + fill);
+}
+
+using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+} // namespace
+
+void registerSqlFunctions(ConnectionPrivate& d) {
+    struct Entry {
+        const char* name;
+        int args;
+        Function function;
+        bool deterministic;
+    };
+    static const Entry entries[] = {
+        {"talvo_call", -1, callRoutine, false},
+        {"talvo_nextval", 1, nextval, false},
+        {"talvo_sysdate", 0, sysdateFunction, false},
+        {"talvo_concat", -1, concat, true},
+        {"NVL", 2, nvl, true},
+        {"DECODE", -1, decode, true},
+        {"TO_DATE", 1, toDate, true},
+        {"TO_DATE", 2, toDate, true},
+        {"TO_CHAR", 1, toChar, true},
+        {"TO_CHAR", 2, toChar, true},
+        {"TO_NUMBER", 1, toNumber, true},
+        {"SUBSTR", 2, substr, true},
+        {"SUBSTR", 3, substr, true},
+        {"UPPER", 1, upper, true},
+        {"LOWER", 1, lower, true},
+        {"TRIM", 1, trimFunction<0>, true},
+        {"LTRIM", 1, trimFunction<1>, true},
+        {"RTRIM", 1, trimFunction<2>, true},
+        {"TRUNC", 1, trunc, true},
+        {"TRUNC", 2, trunc, true},
+        {"LPAD", 2, pad<true>, true},
+        {"LPAD", 3, pad<true>, true},
+        {"RPAD", 2, pad<false>, true},
+        {"RPAD", 3, pad<false>, true},
+    };
+    for (const Entry& e : entries) {
+        const int flags = SQLITE_UTF8 | (e.deterministic ? SQLITE_DETERMINISTIC : 0);
+        const int rc = sqlite3_create_function_v2(d.db, e.name, e.args, flags, &d, e.function, nullptr,
+                                                  nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw EDatabaseError(
+                QStringLiteral("Cannot register the SQL function %1").arg(QLatin1String(e.name)));
+    }
+}
+
+} // namespace talvo::db

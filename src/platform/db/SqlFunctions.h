@@ -1,0 +1,27 @@
+#pragma once
+
+// The SQL functions every connection gets (the Oracle built-ins the dialect needs and the calls into
+// registered routines), and the process-wide routine registry.
+
+#include "db/Routine.h"
+
+#include <memory>
+
+namespace talvo::db {
+
+struct ConnectionPrivate;
+
+void registerSqlFunctions(ConnectionPrivate& d);
+
+// The registered routine of that name (case-insensitive), or nullptr.
+std::shared_ptr<const Routine> findRoutine(const QString& name);
+// Changes whenever the set of routines changes (translations depend on it).
+int routineGeneration();
+
+// Oracle's TO_CHAR and TO_DATE, shared with the tests through the SQL functions.
+QString oracleNumberToChar(double value, const QString& format);
+QString oracleDateToChar(const QDateTime& value, const QString& format);
+// Throws EDatabaseError with Oracle's message when the text does not fit the mask.
+QDateTime oracleToDate(const QString& text, const QString& format);
+
+} // namespace talvo::db

@@ -1,0 +1,665 @@
+#include "db/SqlTranslator.h"
+
+#include "db/EDatabaseError.h"
+#include "db/SqlFunctions.h"
+#include "db/SqlLexer.h"
+
+#include <QHash>
+#include <QMutex>
+
+namespace talvo::db {
+
+namespace {
+
+const QSet<QString>& hostSchemas() {
+    static const QSet<QString> schemas = {QStringLiteral("TALVO"), QStringLiteral("TALVO_FIN"),
+                                          QStringLiteral("TALVO_FIS"), QStringLiteral("TALVO_VEN")};
+    return schemas;
+}
+
+// Words after which a parenthesis is not a function's argument list.
+const QSet<QString>& operatorWords() {
+    static const QSet<QString> words = {
+        QStringLiteral("SELECT"),    QStringLiteral("WHERE"),  QStringLiteral("AND"),
+        QStringLiteral("OR"),        QStringLiteral("NOT"),    QStringLiteral("IN"),
+        QStringLiteral("THEN"),      QStringLiteral("ELSE"),   QStringLiteral("WHEN"),
+        QStringLiteral("ON"),        QStringLiteral("AS"),     QStringLiteral("FROM"),
+        QStringLiteral("BY"),        QStringLiteral("HAVING"), QStringLiteral("EXISTS"),
+        QStringLiteral("CASE"),      QStringLiteral("IS"),     QStringLiteral("LIKE"),
+        QStringLiteral("BETWEEN"),   QStringLiteral("SET"),    QStringLiteral("VALUES"),
+        QStringLiteral("INTO"),      QStringLiteral("UNION"),  QStringLiteral("ALL"),
+        QStringLiteral("DISTINCT"),  QStringLiteral("JOIN"),   QStringLiteral("RETURN"),
+        QStringLiteral("ANY"),       QStringLiteral("SOME"),   QStringLiteral("MINUS"),
+        QStringLiteral("INTERSECT"), QStringLiteral("EXCEPT")};
+    return words;
+}
+
+// Words that end a table reference in a FROM list (so they are no alias).
+const QSet<QString>& clauseWords() {
+    static const QSet<QString> words = {
+        QStringLiteral("WHERE"),   QStringLiteral("JOIN"),    QStringLiteral("INNER"),
+        QStringLiteral("LEFT"),    QStringLiteral("RIGHT"),   QStringLiteral("FULL"),
+        QStringLiteral("CROSS"),   QStringLiteral("OUTER"),   QStringLiteral("ON"),
+        QStringLiteral("ORDER"),   QStringLiteral("GROUP"),   QStringLiteral("HAVING"),
+        QStringLiteral("UNION"),   QStringLiteral("MINUS"),   QStringLiteral("INTERSECT"),
+        QStringLiteral("EXCEPT"),  QStringLiteral("NATURAL"), QStringLiteral("USING"),
+        QStringLiteral("SET"),     QStringLiteral("VALUES"),  QStringLiteral("START"),
+        QStringLiteral("CONNECT"), QStringLiteral("FOR"),     QStringLiteral("WITH")};
+    return words;
+}
+
+[[noreturn]] void unsupported(const QString& what) {
+    throw EDatabaseError(
+        QStringLiteral("ORA-00900: invalid SQL statement: %1 is not supported by this database").arg(what));
+}
+
+struct Node {
+    SqlToken token;
+    bool group = false;
+    QList<Node> children;
+    bool raw = false; // token.text is already translated
+    int start = 0, end = 0;
+
+    bool significant() const {
+        return raw || group || (token.kind != SqlToken::Space && token.kind != SqlToken::Comment);
+    }
+    bool isWord(const char* w) const { return !group && !raw && token.isWord(w); }
+    bool isSymbol(const char* s) const { return !group && !raw && token.isSymbol(s); }
+    bool isName() const {
+        return !group && !raw && (token.kind == SqlToken::Word || token.kind == SqlToken::Quoted);
+    }
+    QString upper() const { return token.text.toUpper(); }
+};
+
+using Seq = QList<Node>;
+
+Seq buildTree(const QList<SqlToken>& tokens, qsizetype from, qsizetype to) {
+    QList<Seq> stack{Seq()};
+    QList<int> starts;
+    for (qsizetype i = from; i < to; ++i) {
+        const SqlToken& t = tokens[i];
+        if (t.isSymbol("(")) {
+            stack.append(Seq());
+            starts.append(t.pos);
+        } else if (t.isSymbol(")")) {
+            if (stack.size() == 1)
+                throw EDatabaseError(
+                    QStringLiteral("ORA-00933: SQL command not properly ended (unbalanced ')')"));
+            Node g;
+            g.group = true;
+            g.children = stack.takeLast();
+            g.start = starts.takeLast();
+            g.end = t.pos + 1;
+            g.token.text = QStringLiteral("(");
+            stack.last().append(g);
+        } else {
+            Node n;
+            n.token = t;
+            n.start = t.pos;
+            n.end = t.pos + static_cast<int>(t.text.size());
+            stack.last().append(n);
+        }
+    }
+    if (stack.size() != 1) throw EDatabaseError(QStringLiteral("ORA-00907: missing right parenthesis"));
+    return stack.first();
+}
+
+qsizetype nextSig(const Seq& s, qsizetype i) {
+    for (++i; i < s.size(); ++i)
+        if (s[i].significant()) return i;
+    return -1;
+}
+
+qsizetype prevSig(const Seq& s, qsizetype i) {
+    for (--i; i >= 0; --i)
+        if (s[i].significant()) return i;
+    return -1;
+}
+
+class Translator {
+public:
+    Translator(const QString& sql, TranslatedStatement& out) : m_sql(sql), m_out(out) {}
+
+    QString render(const Seq& seq, bool topQuery = false);
+    QString emitRange(const Seq& seq, qsizetype from, qsizetype to) {
+        return render(seq.mid(from, to - from));
+    }
+    QString original(const Node& n) const { return m_sql.mid(n.start, n.end - n.start); }
+    QString original(const Seq& s, qsizetype from, qsizetype to) const {
+        return from < to ? m_sql.mid(s[from].start, s[to - 1].end - s[from].start) : QString();
+    }
+    int paramIndex(const QString& name) {
+        for (qsizetype i = 0; i < m_out.paramNames.size(); ++i)
+            if (m_out.paramNames[i].compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i) + 1;
+        m_out.paramNames.append(name);
+        return static_cast<int>(m_out.paramNames.size());
+    }
+    // A call of a registered routine: "talvo_call('NAME', args)".
+    QString routineCall(const QString& name, const Node* args) {
+        QString call = QStringLiteral("talvo_call('%1'")
+                           .arg(QString(name).replace(QLatin1Char('\''), QStringLiteral("''")));
+        if (args) {
+            const QString inner = render(args->children);
+            if (!inner.trimmed().isEmpty()) call += QStringLiteral(", ") + inner;
+        }
+        return call + QLatin1Char(')');
+    }
+
+private:
+    Seq foldConcat(Seq seq);
+    qsizetype operandStart(const Seq& s, qsizetype op) const;
+    qsizetype operandEnd(const Seq& s, qsizetype op) const;
+    qsizetype chainEnd(const Seq& s, qsizetype i) const;
+    QString emitName(const Seq& s, qsizetype& i, bool fromContext);
+    QString emitCast(const Node& group);
+    QString emitSelectList(const Seq& s, qsizetype from, qsizetype to);
+
+    const QString& m_sql;
+    TranslatedStatement& m_out;
+};
+
+qsizetype Translator::chainEnd(const Seq& s, qsizetype i) const {
+    while (i + 2 < s.size() && s[i + 1].isSymbol(".") && (s[i + 2].isName() || s[i + 2].isSymbol("*")))
+        i += 2;
+    return i;
+}
+
+qsizetype Translator::operandStart(const Seq& s, qsizetype op) const {
+    qsizetype j = prevSig(s, op);
+    if (j < 0) throw EDatabaseError(QStringLiteral("ORA-00936: missing expression (before ||)"));
+    if (s[j].isWord("END")) {
+        int depth = 0;
+        for (; j >= 0; --j) {
+            if (s[j].isWord("END"))
+                ++depth;
+            else if (s[j].isWord("CASE") && --depth == 0)
+                return j;
+        }
+        throw EDatabaseError(QStringLiteral("ORA-00905: missing keyword (CASE)"));
+    }
+    if (s[j].group) {
+        const qsizetype p = prevSig(s, j);
+        if (p >= 0 && p == j - 1 && s[p].isName() && !operatorWords().contains(s[p].upper()))
+            j = p;
+        else
+            return j;
+    }
+    while (j >= 2 && s[j - 1].isSymbol(".") && s[j - 2].isName())
+        j -= 2;
+    return j;
+}
+
+qsizetype Translator::operandEnd(const Seq& s, qsizetype op) const {
+    qsizetype j = nextSig(s, op);
+    if (j < 0) throw EDatabaseError(QStringLiteral("ORA-00936: missing expression (after ||)"));
+    if (s[j].isWord("CASE")) {
+        int depth = 0;
+        for (; j < s.size(); ++j) {
+            if (s[j].isWord("CASE"))
+                ++depth;
+            else if (s[j].isWord("END") && --depth == 0)
+                return j;
+        }
+        throw EDatabaseError(QStringLiteral("ORA-00905: missing keyword (END)"));
+    }
+    if (s[j].isName()) {
+        j = chainEnd(s, j);
+        const qsizetype p = nextSig(s, j);
+        if (p >= 0 && s[p].group && !operatorWords().contains(s[j].upper())) return p;
+        return j;
+    }
+    if (s[j].isSymbol("-") || s[j].isSymbol("+")) return operandEnd(s, j);
+    if (s[j].token.kind == SqlToken::Symbol && !s[j].raw && !s[j].group)
+        throw EDatabaseError(QStringLiteral("ORA-00936: missing expression (after ||)"));
+    return j;
+}
+
+// Oracle's || treats null as the empty text; SQLite's gives null. Each chain a || b || c becomes
+// talvo_concat(a, b, c).
+Seq Translator::foldConcat(Seq seq) {
+    for (qsizetype k = 0; k < seq.size(); ++k) {
+        if (!seq[k].isSymbol("||")) continue;
+        const qsizetype left = operandStart(seq, k);
+        QStringList operands{emitRange(seq, left, k)};
+        qsizetype end = operandEnd(seq, k);
+        operands << emitRange(seq, k + 1, end + 1);
+        for (qsizetype next = nextSig(seq, end); next >= 0 && seq[next].isSymbol("||");
+             next = nextSig(seq, end)) {
+            const qsizetype e = operandEnd(seq, next);
+            operands << emitRange(seq, next + 1, e + 1);
+            end = e;
+        }
+        Node raw;
+        raw.raw = true;
+        raw.start = seq[left].start;
+        raw.end = seq[end].end;
+        raw.token.text =
+            QStringLiteral("talvo_concat(") + operands.join(QStringLiteral(", ")) + QLatin1Char(')');
+        seq.remove(left, end - left + 1);
+        seq.insert(left, raw);
+        k = left;
+    }
+    return seq;
+}
+
+QString Translator::emitCast(const Node& group) {
+    const Seq& c = group.children;
+    qsizetype as = -1;
+    for (qsizetype i = 0; i < c.size(); ++i)
+        if (c[i].isWord("AS")) as = i;
+    const qsizetype type = as >= 0 ? nextSig(c, as) : -1;
+    if (type < 0) return QStringLiteral("CAST(") + render(c) + QLatin1Char(')');
+    const QString expr = emitRange(c, 0, as);
+    const QString typeName = c[type].upper();
+    const qsizetype args = nextSig(c, type);
+    if (typeName == QLatin1String("DECIMAL") || typeName == QLatin1String("NUMBER") ||
+        typeName == QLatin1String("NUMERIC")) {
+        // Oracle rounds to the scale of the type; SQLite would only change the storage class.
+        QString scale = QStringLiteral("0");
+        if (args >= 0 && c[args].group) {
+            const Seq& a = c[args].children;
+            for (qsizetype i = 0; i < a.size(); ++i)
+                if (a[i].isSymbol(",")) {
+                    const qsizetype s = nextSig(a, i);
+                    if (s >= 0) scale = a[s].token.text;
+                }
+            return QStringLiteral("(ROUND(CAST(%1 AS REAL), %2))").arg(expr, scale);
+        }
+        return QStringLiteral("(CAST(%1 AS NUMERIC))").arg(expr);
+    }
+    if (typeName.startsWith(QLatin1String("VARCHAR")) || typeName == QLatin1String("CHAR") ||
+        typeName == QLatin1String("NVARCHAR2"))
+        return QStringLiteral("(CAST(%1 AS TEXT))").arg(expr);
+    if (typeName == QLatin1String("DATE")) return QStringLiteral("(TO_DATE(%1))").arg(expr);
+    return QStringLiteral("CAST(") + render(c) + QLatin1Char(')');
+}
+
+QString Translator::emitName(const Seq& s, qsizetype& i, bool fromContext) {
+    const qsizetype last = chainEnd(s, i);
+    QStringList parts;
+    for (qsizetype k = i; k <= last; k += 2)
+        parts << (s[k].token.kind == SqlToken::Quoted ? s[k].token.unquoted() : s[k].token.text);
+    const QString full = parts.join(QLatin1Char('.')).toUpper();
+    const qsizetype after = nextSig(s, last);
+    const bool call = after >= 0 && s[after].group && after == last + 1;
+    const QString lastPart = parts.last().toUpper();
+
+    if (parts.size() >= 2 && (lastPart == QLatin1String("NEXTVAL") || lastPart == QLatin1String("CURRVAL"))) {
+        if (lastPart == QLatin1String("CURRVAL")) unsupported(QStringLiteral("CURRVAL"));
+        const QString sequence = QStringList(parts.mid(0, parts.size() - 1)).join(QLatin1Char('.')).toUpper();
+        i = last;
+        return QStringLiteral("talvo_nextval('%1')")
+            .arg(QString(sequence).replace(QLatin1Char('\''), QStringLiteral("''")));
+    }
+    if ((parts.size() >= 2 || call) && findRoutine(full)) {
+        i = call ? after : last;
+        return routineCall(full, call ? &s[after] : nullptr);
+    }
+    if (parts.size() >= 2 && hostSchemas().contains(parts.first().toUpper())) {
+        if (call) throw EDatabaseError(QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(full));
+        QString out = parts[0].toUpper() + QStringLiteral("__") + parts[1];
+        for (qsizetype k = 2; k < parts.size(); ++k)
+            out += QLatin1Char('.') + parts[k];
+        // A table named SCHEMA.TABLE without an alias is still known by TABLE in the statement.
+        if (parts.size() == 2 && fromContext) {
+            const qsizetype before = prevSig(s, i);
+            const bool tableSlot = before >= 0 && (s[before].isWord("FROM") || s[before].isWord("JOIN") ||
+                                                   s[before].isSymbol(","));
+            const qsizetype beforeFrom = before >= 0 ? prevSig(s, before) : -1;
+            const bool deleteTarget =
+                beforeFrom >= 0 && s[before].isWord("FROM") && s[beforeFrom].isWord("DELETE");
+            const bool hasAlias =
+                after >= 0 && !s[after].group &&
+                ((s[after].token.kind == SqlToken::Word && !clauseWords().contains(s[after].upper())) ||
+                 s[after].token.kind == SqlToken::Quoted);
+            if (tableSlot && !deleteTarget && !hasAlias) out += QLatin1Char(' ') + parts[1];
+        }
+        i = last;
+        return out;
+    }
+    if (parts.size() == 1 && s[i].token.kind == SqlToken::Word) {
+        const QString word = s[i].upper();
+        if (word == QLatin1String("SYSDATE")) return QStringLiteral("talvo_sysdate()");
+        if (word == QLatin1String("MINUS")) return QStringLiteral("EXCEPT");
+        if (word == QLatin1String("ROWNUM") || word == QLatin1String("ROWID") ||
+            word == QLatin1String("PRIOR") || word == QLatin1String("CONNECT") ||
+            word == QLatin1String("MERGE"))
+            unsupported(word);
+        if (word == QLatin1String("CAST") && call) {
+            i = after;
+            return emitCast(s[after]);
+        }
+    }
+    const QString text = original(s, i, last + 1);
+    i = last;
+    return text;
+}
+
+QString Translator::emitSelectList(const Seq& s, qsizetype from, qsizetype to) {
+    QString out;
+    qsizetype itemStart = from;
+    auto flush = [&](qsizetype end) {
+        qsizetype first = itemStart;
+        while (first < end && !s[first].significant())
+            out += s[first++].token.text;
+        qsizetype lastSig = end - 1;
+        while (lastSig >= first && !s[lastSig].significant())
+            --lastSig;
+        const QString emitted = emitRange(s, first, lastSig + 1);
+        out += emitted;
+        const QString orig = original(s, first, lastSig + 1);
+        const qsizetype count = [&] {
+            qsizetype n = 0;
+            for (qsizetype k = first; k <= lastSig; ++k)
+                n += s[k].significant() ? 1 : 0;
+            return n;
+        }();
+        const qsizetype prev = lastSig >= first ? prevSig(s, lastSig) : -1;
+        const bool hasAlias = count >= 2 && s[lastSig].isName() && !s[lastSig].isWord("END") &&
+                              prev >= first && !s[prev].isSymbol(".");
+        if (!hasAlias && lastSig >= first && emitted != orig) {
+            // Oracle names an unaliased expression after its text, in capitals without blanks.
+            QString name;
+            for (QChar ch : orig)
+                if (!ch.isSpace()) name += ch.toUpper();
+            name.replace(QLatin1Char('"'), QString());
+            m_out.quotedNames.insert(name);
+            out += QStringLiteral(" AS \"%1\"").arg(name);
+        }
+        for (qsizetype k = lastSig + 1; k < end; ++k)
+            out += s[k].token.text;
+    };
+    for (qsizetype k = from; k < to; ++k) {
+        if (s[k].isSymbol(",")) {
+            flush(k);
+            out += QLatin1Char(',');
+            itemStart = k + 1;
+        }
+    }
+    flush(to);
+    return out;
+}
+
+QString Translator::render(const Seq& input, bool topQuery) {
+    if (topQuery) {
+        // The select list of the outermost query is translated item by item, to name its columns.
+        qsizetype select = -1, from = -1;
+        for (qsizetype k = 0; k < input.size(); ++k) {
+            if (select < 0 && input[k].isWord("SELECT"))
+                select = k;
+            else if (select >= 0 && (input[k].isWord("FROM") || input[k].isWord("UNION") ||
+                                     input[k].isWord("MINUS") || input[k].isWord("INTERSECT"))) {
+                from = k;
+                break;
+            }
+        }
+        if (select >= 0) {
+            if (from < 0) from = input.size();
+            qsizetype listStart = select + 1;
+            for (qsizetype n = nextSig(input, select);
+                 n >= 0 && n < from &&
+                 (input[n].isWord("DISTINCT") || input[n].isWord("ALL") || input[n].isWord("UNIQUE"));
+                 n = nextSig(input, n))
+                listStart = n + 1;
+            return emitRange(input, 0, listStart) + emitSelectList(input, listStart, from) +
+                   emitRange(input, from, input.size());
+        }
+    }
+    const Seq seq = foldConcat(input);
+    QString out;
+    bool fromContext = false;
+    for (qsizetype i = 0; i < seq.size(); ++i) {
+        const Node& n = seq[i];
+        if (n.raw) {
+            out += n.token.text;
+            continue;
+        }
+        if (n.group) {
+            const qsizetype inner = nextSig(n.children, -1);
+            if (inner >= 0 && n.children[inner].isSymbol("+") && nextSig(n.children, inner) < 0)
+                unsupported(QStringLiteral("the outer join operator (+) (write the join as LEFT JOIN)"));
+            out += QLatin1Char('(') + render(n.children) + QLatin1Char(')');
+            continue;
+        }
+        switch (n.token.kind) {
+        case SqlToken::Space:
+        case SqlToken::Comment:
+        case SqlToken::Number:
+            out += n.token.text;
+            break;
+        case SqlToken::Param:
+            out += QLatin1Char('?') + QString::number(paramIndex(n.token.paramName()));
+            break;
+        case SqlToken::String:
+            out += n.token.text == QLatin1String("''") ? QStringLiteral("NULL") : n.token.text;
+            break;
+        case SqlToken::Word:
+        case SqlToken::Quoted: {
+            const QString word = n.upper();
+            if (n.token.kind == SqlToken::Word) {
+                if (word == QLatin1String("FROM") || word == QLatin1String("JOIN"))
+                    fromContext = true;
+                else if (clauseWords().contains(word) || word == QLatin1String("SELECT"))
+                    fromContext = word == QLatin1String("JOIN");
+            }
+            out += emitName(seq, i, fromContext);
+            break;
+        }
+        case SqlToken::Symbol:
+            if (n.isSymbol(";")) throw EDatabaseError(QStringLiteral("ORA-00911: invalid character (;)"));
+            if (n.isSymbol(":=")) unsupported(QStringLiteral("the PL/SQL assignment :="));
+            // Oracle divides numbers exactly; SQLite would divide two integers as integers.
+            if (n.isSymbol("/"))
+                out += QStringLiteral("* 1.0 /");
+            else
+                out += n.token.text;
+            break;
+        case SqlToken::Unterminated:
+            throw EDatabaseError(QStringLiteral("ORA-01756: quoted string not properly terminated"));
+        }
+    }
+    return out;
+}
+
+// The significant tokens of a text, without spaces and comments.
+QList<SqlToken> significantTokens(const QList<SqlToken>& tokens) {
+    QList<SqlToken> out;
+    for (const SqlToken& t : tokens)
+        if (t.kind != SqlToken::Space && t.kind != SqlToken::Comment) out << t;
+    return out;
+}
+
+void translateSetRole(const QList<SqlToken>& tokens, TranslatedStatement& out) {
+    QList<SqlToken> sig = significantTokens(tokens);
+    if (!sig.isEmpty() && sig.last().isSymbol(";")) sig.removeLast();
+    if (sig.size() < 3)
+        throw EDatabaseError(
+            QStringLiteral("ORA-00933: SQL command not properly ended (SET ROLE needs a role name)"));
+    out.kind = TranslatedStatement::SetRole;
+    out.roleName = sig[2].kind == SqlToken::Quoted ? sig[2].unquoted() : sig[2].text.toUpper();
+    if (sig.size() == 3) return;
+    if (sig.size() != 6 || !sig[3].isWord("IDENTIFIED") || !sig[4].isWord("BY"))
+        throw EDatabaseError(
+            QStringLiteral("ORA-00933: SQL command not properly ended (SET ROLE %1 ...)").arg(out.roleName));
+    out.rolePassword =
+        sig[5].kind == SqlToken::Quoted || sig[5].kind == SqlToken::String ? sig[5].unquoted() : sig[5].text;
+}
+
+QString translateDml(Translator& tr, const Seq& seq) {
+    const qsizetype first = nextSig(seq, -1);
+    if (first >= 0 && seq[first].isWord("DELETE")) {
+        const qsizetype second = nextSig(seq, first);
+        if (second >= 0 && !seq[second].isWord("FROM"))
+            return tr.render(seq.mid(0, first + 1)) + QStringLiteral(" FROM") + tr.render(seq.mid(first + 1));
+    }
+    return tr.render(seq);
+}
+
+// One statement of a BEGIN ... END; block: DML, NULL, or a call of a registered procedure.
+QString translateBlockStatement(Translator& tr, const Seq& seq) {
+    const qsizetype first = nextSig(seq, -1);
+    const Node& head = seq[first];
+    const QString word = head.upper();
+    if (head.isWord("INSERT") || head.isWord("UPDATE") || head.isWord("DELETE")) return translateDml(tr, seq);
+    if (head.isWord("NULL") && nextSig(seq, first) < 0) return {};
+    for (const Node& n : seq)
+        if (n.isSymbol(":=")) unsupported(QStringLiteral("the PL/SQL assignment :="));
+    if (!head.isName() || head.isWord("SELECT") || head.isWord("IF") || head.isWord("FOR") ||
+        head.isWord("LOOP") || head.isWord("WHILE") || head.isWord("DECLARE") || head.isWord("BEGIN") ||
+        head.isWord("RAISE"))
+        unsupported(QStringLiteral("the PL/SQL statement %1").arg(word));
+    qsizetype last = first;
+    while (last + 2 < seq.size() && seq[last + 1].isSymbol(".") && seq[last + 2].isName())
+        last += 2;
+    QStringList parts;
+    for (qsizetype k = first; k <= last; k += 2)
+        parts << (seq[k].token.kind == SqlToken::Quoted ? seq[k].token.unquoted() : seq[k].token.text);
+    const QString name = parts.join(QLatin1Char('.')).toUpper();
+    qsizetype after = nextSig(seq, last);
+    const Node* args = nullptr;
+    if (after >= 0 && seq[after].group) {
+        args = &seq[after];
+        after = nextSig(seq, after);
+    }
+    if (after >= 0) {
+        if (seq[after].isSymbol(":=")) unsupported(QStringLiteral("the PL/SQL assignment :="));
+        throw EDatabaseError(QStringLiteral("ORA-06550: PLS-00103: unexpected \"%1\" after %2")
+                                 .arg(seq[after].token.text, name));
+    }
+    if (!findRoutine(name))
+        throw EDatabaseError(
+            QStringLiteral("ORA-06550: PLS-00201: identifier '%1' must be declared").arg(name));
+    return QStringLiteral("SELECT ") + tr.routineCall(name, args);
+}
+
+void translateBlock(const QString& sql, const QList<SqlToken>& tokens, TranslatedStatement& out) {
+    out.kind = TranslatedStatement::Block;
+    qsizetype begin = 0;
+    while (!tokens[begin].isWord("BEGIN"))
+        ++begin;
+    qsizetype end = tokens.size() - 1;
+    while (end > begin && (tokens[end].kind == SqlToken::Space || tokens[end].kind == SqlToken::Comment ||
+                           tokens[end].isSymbol(";") || tokens[end].isSymbol("/")))
+        --end;
+    if (end <= begin || !tokens[end].isWord("END"))
+        throw EDatabaseError(QStringLiteral("ORA-06550: PLS-00103: the block does not end with END;"));
+    const Seq body = buildTree(tokens, begin + 1, end);
+    Translator tr(sql, out);
+    Seq statement;
+    auto flush = [&] {
+        if (nextSig(statement, -1) >= 0) {
+            const QString piece = translateBlockStatement(tr, statement);
+            if (!piece.isEmpty()) out.pieces << piece;
+        }
+        statement.clear();
+    };
+    for (const Node& n : body) {
+        if (n.isSymbol(";"))
+            flush();
+        else
+            statement << n;
+    }
+    if (nextSig(statement, -1) >= 0)
+        throw EDatabaseError(QStringLiteral("ORA-06550: PLS-00103: missing ';' before END"));
+}
+
+} // namespace
+
+QString TranslatedStatement::traceText(const QString& original) {
+    QList<SqlToken> tokens = tokenizeSql(original);
+    QString out;
+    int state = 0; // 1 after IDENTIFIED, 2 after BY
+    for (const SqlToken& t : tokens) {
+        if (state == 2 && t.kind != SqlToken::Space && t.kind != SqlToken::Comment) {
+            out += QStringLiteral("********");
+            state = 0;
+            continue;
+        }
+        if (t.isWord("IDENTIFIED"))
+            state = 1;
+        else if (state == 1 && t.isWord("BY"))
+            state = 2;
+        out += t.text;
+    }
+    return out;
+}
+
+TranslatedStatement SqlTranslator::translateUncached(const QString& sql) {
+    TranslatedStatement out;
+    QList<SqlToken> tokens = tokenizeSql(sql);
+    for (const SqlToken& t : tokens) {
+        if (t.kind == SqlToken::Unterminated)
+            throw EDatabaseError(t.text.startsWith(QLatin1String("/*"))
+                                     ? QStringLiteral("ORA-01742: comment not terminated properly")
+                                     : QStringLiteral("ORA-01756: quoted string not properly terminated"));
+        if (t.kind == SqlToken::Quoted) out.quotedNames.insert(t.unquoted());
+    }
+    const QList<SqlToken> sig = significantTokens(tokens);
+    if (sig.isEmpty()) throw EDatabaseError(QStringLiteral("ORA-00900: invalid SQL statement (empty)"));
+    const SqlToken& head = sig.first();
+    const QString word = head.text.toUpper();
+
+    if (head.isWord("SET") && sig.size() > 1 && sig[1].isWord("ROLE")) {
+        translateSetRole(tokens, out);
+        return out;
+    }
+    if (head.isWord("BEGIN")) {
+        translateBlock(sql, tokens, out);
+        return out;
+    }
+    if (head.isWord("DECLARE")) unsupported(QStringLiteral("a PL/SQL block with DECLARE"));
+    if ((head.isWord("COMMIT") || head.isWord("ROLLBACK")) &&
+        (sig.size() == 1 || (sig.size() == 2 && (sig[1].isWord("WORK") || sig[1].isSymbol(";"))))) {
+        out.kind = head.isWord("COMMIT") ? TranslatedStatement::Commit : TranslatedStatement::Rollback;
+        return out;
+    }
+
+    // A single statement; one trailing ';' is tolerated.
+    qsizetype end = tokens.size();
+    for (qsizetype k = tokens.size() - 1; k >= 0; --k) {
+        if (tokens[k].kind == SqlToken::Space || tokens[k].kind == SqlToken::Comment) continue;
+        if (tokens[k].isSymbol(";")) end = k;
+        break;
+    }
+    const Seq seq = buildTree(tokens, 0, end);
+    Translator tr(sql, out);
+    if (head.isWord("SELECT") || head.isWord("WITH") || head.isSymbol("(")) {
+        out.kind = TranslatedStatement::Query;
+        out.pieces << tr.render(seq, head.isWord("SELECT"));
+    } else if (head.isWord("INSERT") || head.isWord("UPDATE") || head.isWord("DELETE")) {
+        out.pieces << translateDml(tr, seq);
+    } else if (head.isWord("CREATE") || head.isWord("DROP") || head.isWord("ALTER")) {
+        out.pieces << tr.render(seq);
+    } else {
+        unsupported(QStringLiteral("the statement %1").arg(word));
+    }
+    return out;
+}
+
+std::shared_ptr<const TranslatedStatement> SqlTranslator::translate(const QString& sql) {
+    struct Cache {
+        QMutex mutex;
+        QHash<QString, std::shared_ptr<const TranslatedStatement>> entries;
+        int generation = -1;
+    };
+    static Cache cache;
+    const int generation = routineGeneration();
+    {
+        QMutexLocker lock(&cache.mutex);
+        if (cache.generation != generation) {
+            cache.entries.clear();
+            cache.generation = generation;
+        }
+        if (auto it = cache.entries.constFind(sql); it != cache.entries.cend()) return it.value();
+    }
+    auto translated = std::make_shared<const TranslatedStatement>(translateUncached(sql));
+    // SET ROLE carries a password: never kept.
+    if (translated->kind != TranslatedStatement::SetRole) {
+        QMutexLocker lock(&cache.mutex);
+        if (cache.entries.size() > 4000) cache.entries.clear();
+        cache.entries.insert(sql, translated);
+    }
+    return translated;
+}
+
+} // namespace talvo::db

@@ -1,0 +1,126 @@
+#include "db/TDatabase.h"
+
+#include "db/Connection.h"
+#include "db/EDatabaseError.h"
+#include "db/TDataSet.h"
+
+#include <QSettings>
+
+namespace talvo::db {
+
+namespace {
+
+QList<TDatabase*>& registry() {
+    static QList<TDatabase*> databases;
+    return databases;
+}
+
+} // namespace
+
+TDatabase::TDatabase(QObject* parent) : QObject(parent) {
+    registry().append(this);
+}
+
+TDatabase::~TDatabase() {
+    registry().removeAll(this);
+    CloseDataSets();
+}
+
+TDatabase* TDatabase::find(const QString& databaseName) {
+    for (TDatabase* db : registry())
+        if (db->m_databaseName.compare(databaseName, Qt::CaseInsensitive) == 0) return db;
+    return nullptr;
+}
+
+QString TDatabase::paramValue(const QString& name) const {
+    for (const QString& line : m_params) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+void TDatabase::setHandle(Connection* handle) {
+    CloseDataSets();
+    m_own.reset();
+    m_handle = handle;
+}
+
+void TDatabase::setConnected(bool connected) {
+    if (connected)
+        connection();
+    else
+        Close();
+}
+
+void TDatabase::Close() {
+    CloseDataSets();
+    if (m_own) {
+        m_own.reset();
+        emit AfterDisconnect(this);
+    }
+}
+
+void TDatabase::CloseDataSets() {
+    const QList<TDataSet*> dataSets = m_dataSets;
+    for (TDataSet* ds : dataSets)
+        ds->Close();
+}
+
+Connection& TDatabase::connection() {
+    if (m_handle) return *m_handle;
+    if (!m_own) openOwn();
+    return *m_own;
+}
+
+// A connection of its own: the database file of the environment (TALVO_DB) or of the settings.
+void TDatabase::openOwn() {
+    if (m_connecting)
+        throw EDatabaseError(QStringLiteral("%1: the connection is being opened").arg(m_databaseName));
+    QString path = qEnvironmentVariable("TALVO_DB");
+    if (path.isEmpty()) path = QSettings().value(QStringLiteral("Database/Path")).toString();
+    if (path.isEmpty())
+        throw EDatabaseError(
+            QStringLiteral("%1: no database handle is attached and no database is configured "
+                           "(environment variable TALVO_DB or setting Database/Path)")
+                .arg(m_databaseName));
+    m_own = Connection::open(path);
+    m_connecting = true;
+    try {
+        emit AfterConnect(this);
+    } catch (...) {
+        m_connecting = false;
+        CloseDataSets();
+        m_own.reset();
+        throw;
+    }
+    m_connecting = false;
+}
+
+bool TDatabase::InTransaction() const {
+    if (m_handle) return m_handle->inTransaction();
+    return m_own && m_own->inTransaction();
+}
+
+void TDatabase::StartTransaction() {
+    connection().begin();
+}
+
+void TDatabase::Commit() {
+    connection().commit();
+}
+
+void TDatabase::Rollback() {
+    connection().rollback();
+}
+
+void TDatabase::registerDataSet(TDataSet* dataSet) {
+    if (!m_dataSets.contains(dataSet)) m_dataSets.append(dataSet);
+}
+
+void TDatabase::unregisterDataSet(TDataSet* dataSet) {
+    m_dataSets.removeAll(dataSet);
+}
+
+} // namespace talvo::db

@@ -1,0 +1,341 @@
+#include "DbFixture.h"
+
+#include "db/Clock.h"
+#include "db/SqlTranslator.h"
+#include "db/StatementTrace.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+using namespace talvo;
+using namespace talvo::db;
+
+namespace {
+
+struct ValueCase {
+    const char* sql;
+    const char* expected;
+};
+
+} // namespace
+
+class DialectValues : public DbFixture, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(DialectValues, FirstRowAsOracleGivesIt) {
+    EXPECT_EQ(firstRow(QString::fromUtf8(GetParam().sql)), QString::fromUtf8(GetParam().expected))
+        << GetParam().sql;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Constructs, DialectValues,
+    ::testing::Values(
+        ValueCase{"select NVL(NULL, 5) X from DUAL", "5"},
+        ValueCase{"select nvl('', 'vazio') from dual", "vazio"}, ValueCase{"select 7 / 2 from dual", "3,5"},
+        ValueCase{"select to_char(5, '09') from dual", " 05"},
+        ValueCase{"select to_char(-5, '09') from dual", "-05"},
+        ValueCase{"select to_char(12) from dual", "12"},
+        ValueCase{"select to_char(1234.5, '9999.99') from dual", " 1234.50"},
+        ValueCase{"select to_char(to_date('05/03/2024', 'DD-MM-YYYY'), 'DD/MM/YYYY') from dual",
+                  "05/03/2024"},
+        ValueCase{"select CAST(10 / 3 AS DECIMAL(7,2)) from dual", "3,33"},
+        ValueCase{"select 'a' || NULL || 'b' || 1 from dual", "ab1"},
+        ValueCase{"select NULL || '' X from dual", "<null>"},
+        ValueCase{"select '('||to_char(codigo_empresa,'09')||') '||razao_social from talvo_fis.empresa "
+                  "where codigo_empresa = 7",
+                  "( 07) Laticínios Vale"},
+        ValueCase{"select substr('abcdef', 0, 2), substr('abcdef', -2), substr('abc', 5) from dual",
+                  "ab|ef|<null>"},
+        ValueCase{"select count(*) from (select 'F' codigo from dual union all select 'V' from dual)", "2"},
+        ValueCase{"select case when 1 = 1 then 'sim' else 'não' end from dual", "sim"},
+        ValueCase{"select count(*) from talvo_fin.especie_comissao where nome like 'comissão%'", "0"},
+        ValueCase{"select count(*) from talvo_fin.especie_comissao where nome like 'Comissão%'", "1"},
+        ValueCase{"select upper(nome), lower('ÁÉÇ') from talvo_fin.especie_comissao where "
+                  "sequencial_especie_comissao = 3",
+                  "CONTA GRÁFICA|áéç"},
+        ValueCase{"select * from (select 1 a from dual)", "1"},
+        ValueCase{"SELECT X.A FROM (select 1 a from dual) X", "1"},
+        ValueCase{"select \"nome\" from TALVO_FIN.Especie_Comissao where \"CODIGO_ESPECIE\" = 101",
+                  "Comissão Fixa"},
+        ValueCase{"select count(*) from talvo_fin.especie_comissao where nome = ''", "0"},
+        ValueCase{"select TALVO.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA) P from talvo_fis.empresa "
+                  "order by codigo_empresa",
+                  "1"},
+        ValueCase{
+            "select e.nome, t.descricao from talvo_fin.tipo_comissao t left join talvo_fin.especie_comissao "
+            "e "
+            "on e.sequencial_especie_comissao = t.sequencial_especie_comissao where t.id_tipo_comissao = 2",
+            "<null>|Representante"},
+        ValueCase{"select decode(2, 1, 'um', 2, 'dois', 'outro') from dual", "dois"},
+        ValueCase{"select to_char(trunc(to_date('05/03/2024 10:20:30', 'DD/MM/YYYY HH24:MI:SS')), "
+                  "'DD/MM/YYYY HH24:MI:SS') from dual",
+                  "05/03/2024 00:00:00"}));
+
+TEST_F(DbFixture, ResultColumnsAreNamedAsOracleNamesThem) {
+    conn->execNative(QStringLiteral("CREATE TABLE TALVO__MIXED(codigo NUMBER, Nome VARCHAR2(10));"));
+    EXPECT_EQ(columnNames(QStringLiteral("select SYSDATE \"Data\" from dual")), QStringList{"Data"});
+    EXPECT_EQ(columnNames(QStringLiteral("select RAZAO_SOCIAL nome from TALVO_FIS.EMPRESA")),
+              QStringList{"NOME"});
+    EXPECT_EQ(columnNames(QStringLiteral("select * from talvo.mixed")), (QStringList{"CODIGO", "NOME"}));
+    EXPECT_EQ(columnNames(QStringLiteral("select * from (select 1 \"x\", 2 y from dual) T")),
+              (QStringList{"x", "Y"}));
+    EXPECT_EQ(columnNames(QStringLiteral("select sysdate, count(*) from dual")),
+              (QStringList{"SYSDATE", "COUNT(*)"}));
+    EXPECT_EQ(columnNames(QStringLiteral("select TALVO.PKG_TALVO.Get_Empresa EMPRESA from dual")),
+              QStringList{"EMPRESA"});
+}
+
+TEST_F(DbFixture, ColumnTypesFollowOracleTypes) {
+    auto cursor = conn->query(QStringLiteral(
+        "select id_tipo_comissao, descricao, data_cadastro, obs, logo, sysdate agora, 1 + 1 soma, 'x' texto "
+        "from talvo_fin.tipo_comissao order by 1"));
+    const QList<TFieldType> expected{ftFloat, ftString,   ftDateTime, ftMemo,
+                                     ftBlob,  ftDateTime, ftFloat,    ftString};
+    ASSERT_EQ(cursor->columnCount(), expected.size());
+    for (int i = 0; i < cursor->columnCount(); ++i)
+        EXPECT_EQ(cursor->columnType(i), expected[i]) << cursor->columnName(i).toStdString();
+    EXPECT_EQ(cursor->columnSize(1), 60);
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->value(0), Variant(1.0));
+    EXPECT_EQ(cursor->value(2), Variant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))));
+}
+
+TEST_F(DbFixture, ToDateAcceptsOtherSeparatorsAndRejectsBadDates) {
+    const QDateTime expected(QDate(2024, 3, 5), QTime(0, 0));
+    for (const char* text : {"05/03/2024", "05-03-2024", "5.3.2024"}) {
+        const Variant v = conn->selectValue(QStringLiteral("select TO_DATE(:d, 'DD-MM-YYYY') from dual"),
+                                            {{QStringLiteral("d"), Variant(text)}});
+        EXPECT_EQ(v.asDateTime(), expected) << text;
+    }
+    for (const char* bad : {"32/03/2024", "05/13/2024", "05/03/2024 x"})
+        EXPECT_THROW(conn->selectValue(QStringLiteral("select TO_DATE(:d, 'DD-MM-YYYY') from dual"),
+                                       {{QStringLiteral("d"), Variant(bad)}}),
+                     EDatabaseError)
+            << bad;
+}
+
+TEST_F(DbFixture, SysdateFollowsTheClockOffset) {
+    setClockOffset(-3 * 3600);
+    const QDateTime db = conn->selectValue(QStringLiteral("select SYSDATE \"Data\" from DUAL")).asDateTime();
+    setClockOffset(0);
+    const qint64 diff = db.secsTo(QDateTime::currentDateTime());
+    EXPECT_GE(diff, 3 * 3600 - 2);
+    EXPECT_LE(diff, 3 * 3600 + 2);
+    EXPECT_EQ(db.time().msec(), 0);
+}
+
+TEST_F(DbFixture, SequencesHandOutTheNextValue) {
+    const QString sql = QStringLiteral("SELECT Talvo_Fin.SQ_Tipo_comissao.NEXTVAL SEQUENCIAL FROM DUAL");
+    EXPECT_EQ(conn->selectValue(sql), Variant(11.0));
+    EXPECT_EQ(conn->selectValue(sql), Variant(12.0));
+    try {
+        conn->selectValue(QStringLiteral("SELECT talvo_fin.sq_nada.NEXTVAL FROM DUAL"));
+        FAIL() << "unknown sequence accepted";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith("ORA-02289")) << e.message().toStdString();
+    }
+}
+
+TEST_F(DbFixture, RoutinesRunAsFunctionsAndInBlocks) {
+    conn->execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:empresa); END;"),
+                  {{QStringLiteral("empresa"), Variant(7.0)}});
+    EXPECT_EQ(firstRow(QStringLiteral("select TALVO.PKG_TALVO.Get_Empresa EMPRESA from dual")), "7");
+    EXPECT_EQ(firstRow(QStringLiteral("select talvo.pkg_talvo.get_empresa() from dual")), "7");
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT RAZAO_SOCIAL FROM TALVO_FIS.EMPRESA\n"
+                                      " WHERE CODIGO_EMPRESA = TALVO.PKG_TALVO.GET_EMPRESA")),
+              "Laticínios Vale");
+
+    // Pieces joined without separators: the procedure call and the DML run as one block.
+    conn->execute(QStringLiteral("BEGIN  TALVO.PKG_TALVO.SET_EMPRESA(1);  DELETE TALVO_FIN.TIPO_COMISSAO "
+                                 "WHERE ID_TIPO_COMISSAO = 2;END;"));
+    EXPECT_EQ(conn->state(QStringLiteral("empresa")), Variant(1.0));
+    EXPECT_EQ(firstRow(QStringLiteral("select count(*) from talvo_fin.tipo_comissao")), "1");
+}
+
+TEST_F(DbFixture, AFailingBlockUndoesItsEarlierStatements) {
+    try {
+        conn->execute(
+            QStringLiteral("BEGIN DELETE TALVO_FIN.TIPO_COMISSAO; TALVO.PKG_ERRO.RAISE('falhou'); END;"));
+        FAIL() << "routine error swallowed";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(), "ORA-20001: falhou");
+        EXPECT_EQ(e.oracleCode(), 20001);
+    }
+    EXPECT_EQ(firstRow(QStringLiteral("select count(*) from talvo_fin.tipo_comissao")), "2");
+}
+
+TEST_F(DbFixture, SetRoleChecksThePasswordThroughTheRoutineAndNeverShowsIt) {
+    StatementTrace trace;
+    try {
+        conn->execute(QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY segredo123"));
+        FAIL() << "role accepted without a checking routine";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith("ORA-01924")) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains("segredo123"));
+    }
+    QList<Variant> seen;
+    registerRoutine({QStringLiteral("SET ROLE"), 2, 2, [&](Connection&, const QList<Variant>& args) {
+                         seen = args;
+                         return Variant();
+                     }});
+    conn->execute(QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY segredo123"));
+    EXPECT_EQ(seen, (QList<Variant>{Variant("TALVO_USER"), Variant("segredo123")}));
+    ASSERT_EQ(trace.statements().size(), 2);
+    for (const QString& text : trace.statements())
+        EXPECT_EQ(text, "SET ROLE TALVO_USER IDENTIFIED BY ********");
+}
+
+TEST_F(DbFixture, DeleteWithoutFromAndDualUpdate) {
+    EXPECT_EQ(conn->execute(QStringLiteral("delete talvo_fin.tipo_comissao where id_tipo_comissao = 2")), 1);
+    EXPECT_EQ(conn->execute(QStringLiteral("UPDATE DUAL SET DUMMY = DUMMY")), 1);
+    EXPECT_EQ(firstRow(QStringLiteral("select dummy from dual")), "X");
+}
+
+TEST_F(DbFixture, ParameterValuesNeverEnterTheStatement) {
+    const QString hostile = QStringLiteral("x'); DROP TABLE TALVO_FIS__EMPRESA; --");
+    const QString sql = QStringLiteral("insert into talvo_fis.empresa values (:codigo, :nome)");
+    StatementTrace trace;
+    conn->execute(sql,
+                  {{QStringLiteral("NOME"), Variant(hostile)}, {QStringLiteral("codigo"), Variant(9.0)}});
+    ASSERT_EQ(trace.records().size(), 1);
+    EXPECT_EQ(trace.records()[0].sql, sql);
+    EXPECT_EQ(trace.records()[0].params.size(), 2);
+    EXPECT_EQ(trace.records()[0].params[1].first, "nome");
+    EXPECT_EQ(trace.records()[0].params[1].second, Variant(hostile));
+    EXPECT_EQ(firstRow(QStringLiteral("select razao_social from talvo_fis.empresa where codigo_empresa = 9")),
+              hostile);
+    for (const QString& piece : SqlTranslator::translateUncached(sql).pieces)
+        EXPECT_EQ(piece, "insert into TALVO_FIS__empresa values (?1, ?2)");
+}
+
+TEST_F(DbFixture, EmptyTextIsStoredAsNull) {
+    conn->execute(
+        QStringLiteral("update talvo_fin.tipo_comissao set descricao = :d where id_tipo_comissao = 1"),
+        {{QStringLiteral("d"), Variant(QString())}});
+    EXPECT_EQ(
+        firstRow(QStringLiteral("select count(*) from talvo_fin.tipo_comissao where descricao is null")),
+        "1");
+}
+
+TEST_F(DbFixture, ParametersAreFoundByNameOnceAndByPosition) {
+    EXPECT_EQ(firstRow(QStringLiteral("select :a + :B + :a from dual"),
+                       {{QStringLiteral("b"), Variant(10.0)}, {QStringLiteral("A"), Variant(1.0)}}),
+              "12");
+    EXPECT_EQ(
+        firstRow(QStringLiteral("select :1 || ':x' || '--' from dual /* :y */"), {{QString(), Variant("v")}}),
+        "v:x--");
+    EXPECT_THROW(conn->query(QStringLiteral("select :a from dual")), EDatabaseError);
+}
+
+namespace {
+
+struct ErrorCase {
+    const char* sql;
+    const char* code;
+};
+
+} // namespace
+
+class DialectErrors : public DbFixture, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(DialectErrors, ComeOutInOracleWords) {
+    try {
+        conn->execute(QString::fromUtf8(GetParam().sql));
+        FAIL() << "accepted: " << GetParam().sql;
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QLatin1String(GetParam().code)))
+            << GetParam().sql << " gave " << e.message().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, DialectErrors,
+    ::testing::Values(
+        ErrorCase{"insert into talvo_fis.empresa values (1, 'Duplicada')", "ORA-00001"},
+        ErrorCase{"insert into talvo_fin.especie_comissao (sequencial_especie_comissao) values (9)",
+                  "ORA-01400"},
+        ErrorCase{"insert into talvo_fin.tipo_comissao (id_tipo_comissao, sequencial_especie_comissao) "
+                  "values (5, 99)",
+                  "ORA-02291"},
+        ErrorCase{"delete talvo_fin.especie_comissao where sequencial_especie_comissao = 1", "ORA-02292"},
+        ErrorCase{"select * from talvo_fin.nao_existe", "ORA-00942"},
+        ErrorCase{"select coluna_nenhuma from dual", "ORA-00904"},
+        ErrorCase{"select talvo.pkg_nada.funcao(1) from dual", "ORA-00904"},
+        ErrorCase{"select 1 from dual dual2 dual3", "ORA-00933"},
+        ErrorCase{"select 'aberto from dual", "ORA-01756"}, ErrorCase{"select (1 from dual", "ORA-00907"},
+        ErrorCase{"BEGIN TALVO.NAO_EXISTE; END;", "ORA-06550"},
+        ErrorCase{"BEGIN TALVO.PKG_ERRO.RAISE('x'); END;", "ORA-20001: x"}));
+
+TEST_F(DbFixture, ConstructsTheLayerCannotRunAreRefusedByName) {
+    const QList<QPair<const char*, const char*>> cases{
+        {"select e.nome from talvo_fin.tipo_comissao t, talvo_fin.especie_comissao e "
+         "where e.sequencial_especie_comissao(+) = t.sequencial_especie_comissao",
+         "(+)"},
+        {"select * from dual where rownum = 1", "ROWNUM"},
+        {"DECLARE x NUMBER; BEGIN NULL; END;", "DECLARE"},
+        {"BEGIN :x := 1; END;", ":="},
+        {"MERGE INTO x USING y ON (1=1)", "MERGE"},
+    };
+    for (const auto& [sql, name] : cases) {
+        try {
+            conn->execute(QString::fromUtf8(sql));
+            ADD_FAILURE() << "accepted: " << sql;
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(name))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(DbFixture, ARolledBackTransactionLeavesTheDatabaseAsItWas) {
+    const auto dump = [&] {
+        QStringList rows;
+        for (const char* table :
+             {"talvo_fin.tipo_comissao", "talvo_fin.especie_comissao", "talvo_fis.empresa"}) {
+            auto cursor =
+                conn->query(QStringLiteral("select * from %1 order by 1").arg(QLatin1String(table)));
+            while (cursor->next()) {
+                QStringList values;
+                for (int i = 0; i < cursor->columnCount(); ++i)
+                    values << cursor->value(i).asString();
+                rows << values.join('|');
+            }
+        }
+        rows << conn->selectValue(QStringLiteral("select value from talvo_sequences")).asString();
+        return rows;
+    };
+    const QStringList before = dump();
+    auto open = conn->query(QStringLiteral("select nome from talvo_fin.especie_comissao order by 1"));
+    ASSERT_TRUE(open->next());
+    conn->begin();
+    EXPECT_TRUE(conn->inTransaction());
+    conn->execute(QStringLiteral("update talvo_fin.tipo_comissao set descricao = 'mudou'"));
+    conn->execute(
+        QStringLiteral("insert into talvo_fis.empresa values (talvo_fin.sq_tipo_comissao.nextval, 'Nova')"));
+    EXPECT_THROW(conn->execute(QStringLiteral("insert into talvo_fis.empresa values (1, 'Duplicada')")),
+                 EDatabaseError);
+    conn->rollback();
+    EXPECT_FALSE(conn->inTransaction());
+    EXPECT_EQ(dump(), before);
+    // A cursor open across the rollback still delivers its rows.
+    int rest = 0;
+    while (open->next())
+        ++rest;
+    EXPECT_EQ(rest, 2);
+}
+
+TEST_F(DbFixture, TheTraceFileHoldsEachStatementWithItsValues) {
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("talvo-db-trace-%1.sql").arg(QCoreApplication::applicationPid()));
+    QFile::remove(path);
+    setTraceFile(path);
+    conn->execute(QStringLiteral("update talvo_fis.empresa set razao_social = :n where codigo_empresa = 7"),
+                  {{QStringLiteral("n"), Variant("O'Brien")}});
+    setTraceFile(QString());
+    conn->execute(QStringLiteral("update dual set dummy = dummy"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(
+        QString::fromUtf8(file.readAll()),
+        "update talvo_fis.empresa set razao_social = :n where codigo_empresa = 7\n-- :n = 'O''Brien'\n/\n");
+    file.remove();
+}
