@@ -1,0 +1,86 @@
+#include "host/db/HostDatabase.h"
+
+#include "db/Connection.h"
+#include "db/EDatabaseError.h"
+#include "host/db/CompanyLogo.h"
+#include "host/db/HostSettings.h"
+#include "host/db/RolePasswords.h"
+#include "host/db/Routines.h"
+
+#include <QFile>
+
+namespace talvo::hostdb {
+
+namespace {
+
+QString resourceText(const QString& name) {
+    QFile file(QStringLiteral(":/hostdb/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::EDatabaseError(QStringLiteral("Script %1 do banco de dados não encontrado.").arg(name));
+    return QString::fromUtf8(file.readAll());
+}
+
+struct Logo {
+    int company;
+    QColor background;
+    QColor emblem;
+};
+
+// Dorvalha in red and cream, Quelmar in navy and gold; the Araçatuba depot (4) has no logo.
+void storeLogos(db::Connection& connection) {
+    const Logo logos[] = {{1, QColor(0x9b, 0x1b, 0x1f), QColor(0xf4, 0xe9, 0xd0)},
+                          {2, QColor(0x9b, 0x1b, 0x1f), QColor(0xf4, 0xe9, 0xd0)},
+                          {3, QColor(0x1c, 0x2e, 0x5a), QColor(0xe0, 0xb0, 0x3a)}};
+    for (const Logo& logo : logos)
+        connection.execute(
+            QStringLiteral(
+                "UPDATE TALVO_FIS.EMPRESA SET LOGOTIPO = :LOGOTIPO WHERE CODIGO_EMPRESA = :EMPRESA"),
+            {{QStringLiteral("LOGOTIPO"), Variant::fromBlob(CompanyLogo::png(logo.background, logo.emblem))},
+             {QStringLiteral("EMPRESA"), logo.company}});
+}
+
+} // namespace
+
+void registerRoutines() {
+    routines::registerPkgTalvo();
+    routines::registerPkgErro();
+    routines::registerPkgInconsistenciaContabil();
+    routines::registerPkgMetaVendaDesempenho();
+}
+
+void createDatabase(db::Connection& connection, bool withDemoData) {
+    connection.begin();
+    try {
+        connection.execNative(resourceText(QStringLiteral("schema.sql")));
+        RolePasswords::store(connection, HostSettings::defaultRoleName(), HostSettings::rolePassword());
+        if (withDemoData) {
+            connection.execNative(resourceText(QStringLiteral("demo.sql")));
+            storeLogos(connection);
+        }
+        connection.commit();
+    } catch (...) {
+        connection.rollback();
+        throw;
+    }
+}
+
+std::unique_ptr<db::Connection> openMemoryDatabase(bool withDemoData) {
+    registerRoutines();
+    auto connection = db::Connection::open(QStringLiteral(":memory:"));
+    createDatabase(*connection, withDemoData);
+    return connection;
+}
+
+void initDemoDatabaseFile(const QString& path) {
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile file(path + suffix);
+        if (file.exists() && !file.remove())
+            throw db::EDatabaseError(
+                QStringLiteral("Não foi possível apagar %1: %2").arg(file.fileName(), file.errorString()));
+    }
+    auto connection = db::Connection::open(path);
+    createDatabase(*connection, true);
+}
+
+} // namespace talvo::hostdb

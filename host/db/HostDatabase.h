@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace talvo::db {
+class Connection;
+}
+
+namespace talvo::hostdb {
+
+// Registers every server-side routine of the host schemas (packages of TALVO, TALVO_FIN, TALVO_FIS,
+// TALVO_VEN and SET ROLE) for every connection of the process. Safe to call more than once.
+void registerRoutines();
+
+// Creates the host schemas on an empty database: tables, views, sequences, the default database role
+// (its password from HostSettings::rolePassword) and, when asked, the demo data with company logos.
+// Runs in one transaction: on failure the database is left as it was. Throws EDatabaseError.
+void createDatabase(db::Connection& connection, bool withDemoData);
+
+// A new in-memory host database with the routines registered: the empty schema, or the demo data set
+// (a few hundred rows, quick enough for every test that needs realistic rows).
+std::unique_ptr<db::Connection> openMemoryDatabase(bool withDemoData);
+
+// Deletes a database file (and its journal) if present and creates it anew with the demo data.
+void initDemoDatabaseFile(const QString& path);
+
+} // namespace talvo::hostdb

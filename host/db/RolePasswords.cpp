@@ -1,0 +1,71 @@
+#include "host/db/RolePasswords.h"
+
+#include "db/Connection.h"
+#include "db/Cursor.h"
+#include "db/EDatabaseError.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+
+namespace talvo::hostdb {
+
+namespace {
+QByteArray randomSalt() {
+    QByteArray salt(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
+    return salt;
+}
+
+// Compares two digests in time independent of where they differ.
+bool sameDigest(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+} // namespace
+
+QByteArray RolePasswords::digest(const QString& password, const QByteArray& salt, int iterations) {
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
+                                              32);
+}
+
+void RolePasswords::store(db::Connection& connection, const QString& role, const QString& password) {
+    const QByteArray salt = randomSalt();
+    const QByteArray hash = digest(password, salt, kIterations);
+    const QString name = role.trimmed().toUpper();
+    const db::BoundParams params{{QStringLiteral("NOME"), name},
+                                 {QStringLiteral("SALT"), QString::fromLatin1(salt.toHex())},
+                                 {QStringLiteral("HASH"), QString::fromLatin1(hash.toHex())},
+                                 {QStringLiteral("ITERACOES"), kIterations}};
+    const int updated = connection.execute(
+        QStringLiteral(
+            "UPDATE TALVO.PAPEL_BANCO SET SALT = :SALT, HASH_SENHA = :HASH, ITERACOES = :ITERACOES "
+            "WHERE NOME_PAPEL = :NOME"),
+        params);
+    if (updated == 0)
+        connection.execute(
+            QStringLiteral("INSERT INTO TALVO.PAPEL_BANCO (NOME_PAPEL, SALT, HASH_SENHA, ITERACOES) "
+                           "VALUES (:NOME, :SALT, :HASH, :ITERACOES)"),
+            params);
+}
+
+void RolePasswords::verify(db::Connection& connection, const QString& role, const QString& password) {
+    const QString name = role.trimmed().toUpper();
+    auto cursor = connection.query(
+        QStringLiteral("SELECT SALT, HASH_SENHA, ITERACOES FROM TALVO.PAPEL_BANCO WHERE NOME_PAPEL = :NOME"),
+        {{QStringLiteral("NOME"), name}});
+    if (!cursor->next())
+        throw db::EDatabaseError(QStringLiteral("ORA-01919: role '%1' does not exist").arg(name));
+    const QByteArray salt = QByteArray::fromHex(cursor->value(0).asString().toLatin1());
+    const QByteArray stored = QByteArray::fromHex(cursor->value(1).asString().toLatin1());
+    const int iterations = static_cast<int>(cursor->value(2).asInteger());
+    cursor.reset();
+    if (!sameDigest(digest(password, salt, iterations), stored))
+        throw db::EDatabaseError(
+            QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(name));
+}
+
+} // namespace talvo::hostdb

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace talvo::db {
+class Connection;
+}
+
+namespace talvo::hostdb {
+
+// Passwords of the database roles (TALVO.PAPEL_BANCO): only a salted PBKDF2-HMAC-SHA256 digest is
+// stored, never the password itself.
+class RolePasswords {
+public:
+    static constexpr int kIterations = 20000;
+
+    // Creates the role or gives it a new password.
+    static void store(db::Connection& connection, const QString& role, const QString& password);
+
+    // Checks a password against the stored digest. Throws EDatabaseError ORA-01919 for an unknown role
+    // and ORA-01979 for a wrong password.
+    static void verify(db::Connection& connection, const QString& role, const QString& password);
+
+    static QByteArray digest(const QString& password, const QByteArray& salt, int iterations);
+};
+
+} // namespace talvo::hostdb

@@ -1,0 +1,113 @@
+// talvo-sql --db FILE [--trace FILE] ["statement"]
+// talvo-sql --init FILE
+//
+// Runs statements of the host's dialect against a host database, as the database's own command-line
+// tool would: the statement given, or the statements read from standard input, each ended by a line
+// holding only "/", in order on one connection, stopping at the first failure.
+#include "core/Exception.h"
+#include "db/Connection.h"
+#include "db/StatementTrace.h"
+#include "host/db/HostDatabase.h"
+#include "host/sql/SqlRunner.h"
+#include "host/sql/StatementReader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+const char* const kUsageText = "Uso: talvo-sql --db ARQUIVO [--trace ARQUIVO] [\"comando\"]\n"
+                               "     talvo-sql --init ARQUIVO\n"
+                               "Sem comando, lê os comandos da entrada padrão, cada um terminado por uma "
+                               "linha contendo apenas \"/\".\n";
+
+struct Options {
+    QString db;
+    QString init;
+    QString trace;
+    QString statement;
+    bool hasStatement = false;
+};
+
+bool parse(const QStringList& args, Options& options) {
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        auto value = [&](QString& target) {
+            if (i + 1 >= args.size()) return false;
+            target = args[++i];
+            return true;
+        };
+        if (arg == QLatin1String("--db")) {
+            if (!value(options.db)) return false;
+        } else if (arg == QLatin1String("--init")) {
+            if (!value(options.init)) return false;
+        } else if (arg == QLatin1String("--trace")) {
+            if (!value(options.trace)) return false;
+        } else if (arg.startsWith(QLatin1String("--")) || options.hasStatement) {
+            return false;
+        } else {
+            options.statement = arg;
+            options.hasStatement = true;
+        }
+    }
+    if (!options.init.isEmpty()) return options.db.isEmpty() && !options.hasStatement;
+    return !options.db.isEmpty();
+}
+
+QString readStandardInput() {
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(in.readAll());
+}
+
+int runStatements(const Options& options, QTextStream& out, QTextStream& err) {
+    auto connection = talvo::db::Connection::open(options.db);
+    talvo::hostsql::SqlRunner runner(*connection, out);
+    const QStringList statements = options.hasStatement
+                                       ? QStringList{options.statement}
+                                       : talvo::hostsql::StatementReader::split(readStandardInput());
+    for (const QString& statement : statements) {
+        try {
+            runner.run(statement);
+        } catch (const talvo::Exception& e) {
+            out.flush();
+            err << e.message() << '\n';
+            return kFailed;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    Options options;
+    if (!parse(app.arguments(), options)) {
+        err << kUsageText;
+        return kUsage;
+    }
+    try {
+        talvo::hostdb::registerRoutines();
+        if (!options.trace.isEmpty()) talvo::db::setTraceFile(options.trace);
+        if (!options.init.isEmpty()) {
+            talvo::hostdb::initDemoDatabaseFile(options.init);
+            out << "Banco de demonstração criado em " << options.init << '\n';
+            return 0;
+        }
+        return runStatements(options, out, err);
+    } catch (const talvo::Exception& e) {
+        err << e.message() << '\n';
+        return kFailed;
+    }
+}

@@ -1,0 +1,313 @@
+// The demo database: it builds cleanly and holds what every window and both waybill layouts need.
+#include "HostDbTestSupport.h"
+
+#include "host/db/HostDatabase.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace talvo;
+using namespace talvo::hostdb::test;
+using db::Connection;
+
+namespace {
+
+class DemoDataTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_db = hostdb::openMemoryDatabase(true).release(); }
+    static void TearDownTestSuite() {
+        delete s_db;
+        s_db = nullptr;
+    }
+    Connection& db() { return *s_db; }
+    static Connection* s_db;
+};
+Connection* DemoDataTest::s_db = nullptr;
+
+TEST_F(DemoDataTest, HoldsEveryCaseTheWindowsShow) {
+    struct Check {
+        const char* what;
+        const char* sql;
+    };
+    const Check checks[] = {
+        {"credit kinds for sales",
+         "SELECT COUNT(*) FROM TALVO_FIN.ESPECIE_COMISSAO WHERE OPERACAO = 'C' AND VISIBILIDADE_VENDAS = 1"},
+        {"credit kinds hidden from sales",
+         "SELECT COUNT(*) FROM TALVO_FIN.ESPECIE_COMISSAO WHERE OPERACAO = 'C' AND VISIBILIDADE_VENDAS = 0"},
+        {"debit kinds for sales",
+         "SELECT COUNT(*) FROM TALVO_FIN.ESPECIE_COMISSAO WHERE OPERACAO = 'D' AND VISIBILIDADE_VENDAS = 1"},
+        {"debit kinds hidden from sales",
+         "SELECT COUNT(*) FROM TALVO_FIN.ESPECIE_COMISSAO WHERE OPERACAO = 'D' AND VISIBILIDADE_VENDAS = 0"},
+        {"statement kinds for sales",
+         "SELECT COUNT(*) FROM TALVO_FIN.ESPECIE_COMISSAO WHERE OPERACAO = 'M' AND VISIBILIDADE_VENDAS = 1"},
+        {"statement kinds hidden",
+         "SELECT COUNT(*) FROM TALVO_FIN.ESPECIE_COMISSAO WHERE OPERACAO = 'M' AND VISIBILIDADE_VENDAS = 0"},
+        {"a cancelled price table", "SELECT COUNT(*) FROM TALVO_VEN.TABELA_PRECO WHERE CANCELADO = 1"},
+        {"fixed criteria", "SELECT COUNT(*) FROM TALVO_FIN.CRITERIO_COMISSAO_FIXA"},
+        {"a type-wide fixed criterion",
+         "SELECT COUNT(*) FROM TALVO_FIN.CRITERIO_COMISSAO_FIXA WHERE SEQUENCIAL_REGIAO_VENDA "
+         "IS NULL AND SEQUENCIAL_LINHA IS NULL AND SEQUENCIAL_PRODUTO IS NULL AND "
+         "CODIGO_CLIENTE IS NULL AND SEQUENCIAL_TABELA_PRECO IS NULL"},
+        {"over-price criteria", "SELECT COUNT(*) FROM TALVO_FIN.CRITERIO_COMISSAO_SOBRE_PRECO"},
+        {"margin criteria", "SELECT COUNT(*) FROM TALVO_FIN.CRITERIO_COMISSAO_MARGEM"},
+        {"tax deductions with withholding",
+         "SELECT COUNT(*) FROM TALVO_FIN.TIPO_COMISSAO_IMPOSTO WHERE ID_TIPO_RETENCAO_IRRF IS NOT NULL"},
+        {"tax deductions without withholding",
+         "SELECT COUNT(*) FROM TALVO_FIN.TIPO_COMISSAO_IMPOSTO WHERE ID_TIPO_RETENCAO_IRRF IS NULL"},
+        {"volume bands with indicator",
+         "SELECT COUNT(*) FROM TALVO_FIN.COMISSAO_VARIAVEL_VOLUME WHERE ID_META_VENDA IS NOT NULL"},
+        {"volume bands without indicator",
+         "SELECT COUNT(*) FROM TALVO_FIN.COMISSAO_VARIAVEL_VOLUME WHERE ID_META_VENDA IS NULL"},
+        {"quantity bands",
+         "SELECT COUNT(*) FROM TALVO_FIN.COMISSAO_VARIAVEL_VOLUME WHERE BASE_CALCULO = 'Q'"},
+        {"indicator bands", "SELECT COUNT(*) FROM TALVO_FIN.COMISSAO_VARIAVEL_INDICADOR"},
+        {"older variable rules", "SELECT COUNT(*) FROM TALVO_FIN.TIPO_COMISSAO_VARIAVEL"},
+        {"goals usable by commissions", "SELECT COUNT(*) FROM TALVO_VEN.META_VENDA WHERE TIPO_APURACAO = 0"},
+        {"a goal not usable by commissions",
+         "SELECT COUNT(*) FROM TALVO_VEN.META_VENDA WHERE TIPO_APURACAO <> 0"},
+        {"a goal without performance bands",
+         "SELECT COUNT(*) FROM TALVO_VEN.META_VENDA M WHERE NOT EXISTS (SELECT 1 FROM "
+         "TALVO_VEN.META_VENDA_DESEMPENHO D WHERE D.ID_META_VENDA = M.ID_META_VENDA)"},
+        {"a company without logo", "SELECT COUNT(*) FROM TALVO_FIS.EMPRESA WHERE LOGOTIPO IS NULL"},
+        {"regions, lines, products, clients, conditions",
+         "SELECT COUNT(*) FROM TALVO_FIN.REGIAO_VENDA R, TALVO_VEN.LINHA L, TALVO_VEN.PRODUTO P, "
+         "TALVO_FIN.CLIENTE C, "
+         "TALVO_VEN.CONDICAO_PAGAMENTO CP"},
+        {"tax types and withholding codes",
+         "SELECT COUNT(*) FROM TALVO_FIS.TIPO_IMPOSTO T, TALVO_FIS.TIPO_RETENCAO_IRRF R"},
+        {"a rural sender", "SELECT COUNT(*) FROM TALVO.FRETES_CTRC WHERE PROPRIEDADE_RURAL_REMETENTE = 1"},
+        {"a rural recipient",
+         "SELECT COUNT(*) FROM TALVO.FRETES_CTRC WHERE PROPRIEDADE_RURAL_DESTINATARIO = 1"},
+        {"a rural flag that is neither 0 nor 1",
+         "SELECT COUNT(*) FROM TALVO.FRETES_CTRC WHERE PROPRIEDADE_RURAL_REMETENTE = 2"},
+        {"a null rural flag",
+         "SELECT COUNT(*) FROM TALVO.FRETES_CTRC WHERE PROPRIEDADE_RURAL_DESTINATARIO IS NULL"},
+        {"typed delivery address",
+         "SELECT COUNT(*) FROM TALVO.FRETES_CTRC WHERE ENDERECO_DESTINATARIO IS NOT NULL"},
+        {"null delivery fields",
+         "SELECT COUNT(*) FROM TALVO.FRETES_CTRC WHERE ENDERECO_DESTINATARIO IS NULL AND "
+         "CIDADE_DESTINATARIO IS NULL AND UF_DESTINATARIO IS NULL"},
+        {"delivery address without its city",
+         "SELECT COUNT(*) FROM TALVO.FRETES_CTRC WHERE ENDERECO_DESTINATARIO IS NOT "
+         "NULL AND CIDADE_DESTINATARIO IS NULL"},
+        {"null amounts",
+         "SELECT COUNT(*) FROM TALVO.FRETES_CTRC WHERE VALOR_TOTAL IS NULL AND QTDE_VOLUMES IS NULL"},
+        {"paid by the recipient or a third party",
+         "SELECT COUNT(*) FROM TALVO.FRETES_CTRC WHERE QUEMPAGA IN (1, 3)"},
+    };
+    for (const Check& c : checks)
+        EXPECT_GE(count(db(), QString::fromUtf8(c.sql)), 1) << c.what;
+
+    EXPECT_EQ(
+        rows(db(), QStringLiteral("SELECT DISTINCT COMPOSICAO FROM TALVO_FIN.TIPO_COMISSAO ORDER BY 1")),
+        (QStringList{"L", "M", "O", "P", "R", "S", "V"}))
+        << "one commission type of every method";
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT DISTINCT STATUS FROM TALVO.FRETES_CTRC ORDER BY 1")),
+              (QStringList{"C", "I", "P"}));
+    EXPECT_EQ(
+        db().selectValue(QStringLiteral("SELECT OBSERVACAO FROM TALVO.FRETES_CTRC WHERE NUMERO_CTRC = 1236"))
+            .asString()
+            .count(QStringLiteral("\r\n")),
+        2)
+        << "a multi-line observation with CR LF line ends";
+}
+
+TEST_F(DemoDataTest, SequencesStartAboveTheDemoKeys) {
+    struct Key {
+        const char* sequence;
+        const char* table;
+        const char* column;
+    };
+    const Key keys[] = {
+        {"Talvo_Fin.SQ_Tipo_comissao", "TALVO_FIN.TIPO_COMISSAO", "ID_TIPO_COMISSAO"},
+        {"Talvo_Fin.SQ_Tipo_Comissao_imposto", "TALVO_FIN.TIPO_COMISSAO_IMPOSTO", "ID_TIPO_COMISSAO_IMPOSTO"},
+        {"Talvo_Fin.SQ_Tipo_Comissao_Variavel", "TALVO_FIN.TIPO_COMISSAO_VARIAVEL",
+         "ID_TIPO_COMISSAO_VARIAVEL"},
+        {"talvo_fin.sq_criterio_comissao_fixa", "TALVO_FIN.CRITERIO_COMISSAO_FIXA",
+         "ID_CRITERIO_COMISSAO_FIXA"},
+        {"talvo_fin.sq_criterio_comissao_sobre_pre", "TALVO_FIN.CRITERIO_COMISSAO_SOBRE_PRECO",
+         "ID_CRITERIO_COMISSAO_SOBRE_PRE"},
+        {"talvo_fin.sq_criterio_comissao_margem", "TALVO_FIN.CRITERIO_COMISSAO_MARGEM",
+         "ID_CRITERIO_COMISSAO_MARGEM"},
+        {"TALVO_FIN.SQ_COMISSAO_VARIAVEL_VOLUME", "TALVO_FIN.COMISSAO_VARIAVEL_VOLUME",
+         "ID_COMISSAO_VARIAVEL_VOLUME"},
+        {"TALVO_FIN.SQ_COMISSAO_VARIAVEL_INDICADOR", "TALVO_FIN.COMISSAO_VARIAVEL_INDICADOR",
+         "ID_COMISSAO_VARIAVEL_INDICADOR"},
+    };
+    for (const Key& k : keys) {
+        const qint64 next = count(
+            db(),
+            QStringLiteral("SELECT %1.NEXTVAL SEQUENCIAL FROM DUAL").arg(QString::fromUtf8(k.sequence)));
+        const qint64 highest = count(db(), QStringLiteral("SELECT MAX(%1) FROM %2")
+                                               .arg(QString::fromUtf8(k.column), QString::fromUtf8(k.table)));
+        EXPECT_GT(next, highest) << k.sequence;
+    }
+}
+
+TEST_F(DemoDataTest, CompanyLogosAreImages) {
+    db().execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:empresa); END;"),
+                 {{QStringLiteral("empresa"), 3.0}});
+    const QString logoSql = QStringLiteral(
+        "SELECT LOGOTIPO FROM TALVO_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = TALVO.PKG_TALVO.GET_EMPRESA");
+    const QImage logo = QImage::fromData(db().selectValue(logoSql).asBlob());
+    EXPECT_FALSE(logo.isNull());
+    EXPECT_GT(logo.width(), 0);
+
+    db().execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:empresa); END;"),
+                 {{QStringLiteral("empresa"), 4.0}});
+    EXPECT_TRUE(db().selectValue(logoSql).isNull());
+}
+
+TEST_F(DemoDataTest, FreightWindowListFiltersByStatusCompanyAndPeriod) {
+    const QString list = QStringLiteral(
+        "SELECT NUMERO_CTRC, NOME_REMETENTE, NOTA_SAIDA_TRANSPORTADA FROM TALVO.V_FRETES_CTRC "
+        "WHERE CODIGO_EMPRESA = :EMPRESA AND STATUS IN (:Pendentes, :Impressos, :Cancelados) "
+        "AND DATA_EMISSAO BETWEEN :DATA_INICIAL AND :DATA_FINAL ORDER BY NUMERO_CTRC, DATA_EMISSAO");
+    auto params = [](double company, const char* p, const char* i, const char* c, int fromDay, int toDay) {
+        return db::BoundParams{
+            {QStringLiteral("EMPRESA"), company},
+            {QStringLiteral("Pendentes"), p},
+            {QStringLiteral("Impressos"), i},
+            {QStringLiteral("Cancelados"), c},
+            {QStringLiteral("DATA_INICIAL"), QDateTime(QDate(2026, 12, fromDay), QTime(0, 0))},
+            {QStringLiteral("DATA_FINAL"), QDateTime(QDate(2026, 12, toDay), QTime(0, 0))}};
+    };
+    EXPECT_EQ(
+        rows(db(), list, params(1, "P", "I", " ", 1, 31)),
+        (QStringList{"1234|João Batista de Almeida|48211", "1235|Frigorífico Dorvalha Ltda|48230",
+                     "1236|Agropecuária Santa Luzia Ltda|48262", "1237|Frigorífico Dorvalha Ltda|48290"}));
+    EXPECT_EQ(rows(db(), list, params(1, " ", " ", "C", 1, 31)),
+              QStringList{"1238|Frigorífico Dorvalha Ltda|48240"});
+    EXPECT_EQ(rows(db(), list, params(3, "P", " ", " ", 1, 9)),
+              (QStringList{"501|Quelmar Alimentos S.A.|7731", "502|Pecuária Vale do Aporé S.A.|7745"}));
+    EXPECT_EQ(rows(db(), list, params(3, "P", " ", " ", 10, 31)),
+              QStringList{"503|Maria Aparecida Ferreira Lopes|0"})
+        << "no invoice typed or linked: 0";
+
+    // The field classes the layouts read.
+    auto cursor = db().query(QStringLiteral("SELECT * FROM TALVO.V_FRETES_CTRC ORDER BY NUMERO_CTRC"));
+    auto typeOf = [&](const char* name) {
+        for (int i = 0; i < cursor->columnCount(); ++i)
+            if (cursor->columnName(i) == QLatin1String(name)) return cursor->columnType(i);
+        ADD_FAILURE() << "no column " << name;
+        return db::ftUnknown;
+    };
+    EXPECT_EQ(typeOf("NUMERO_CTRC"), db::ftFloat);
+    EXPECT_EQ(typeOf("DATA_EMISSAO"), db::ftDateTime);
+    EXPECT_EQ(typeOf("PROPRIEDADE_RURAL_REMETENTE"), db::ftFloat);
+    EXPECT_EQ(typeOf("NOME_REMETENTE"), db::ftString);
+    EXPECT_EQ(typeOf("OBSERVACAO"), db::ftString);
+    for (const char* field : {"CODIGO_NATUREZA_OPERACAO",
+                              "END_REMETENTE",
+                              "CID_REMETENTE",
+                              "UF_REMETENTE",
+                              "CPF_CNPJ_REMETENTE",
+                              "RG_INSC_REMETENTE",
+                              "ID_PROPRIEDADE_REMETENTE",
+                              "END_DESTIN",
+                              "CID_DESTIN",
+                              "UF_DESTIN",
+                              "CPF_CNPJ_DESTINATARIO",
+                              "RG_INSC_DESTINATARIO",
+                              "ENDERECO_DESTINATARIO",
+                              "CIDADE_DESTINATARIO",
+                              "UF_DESTINATARIO",
+                              "PROPRIEDADE_RURAL_DESTINATARIO",
+                              "ID_PROPRIEDADE_DESTINATARIO",
+                              "NOME_CONSIGNATARIO",
+                              "ENDERECO_CONSIGNATARIO",
+                              "CIDADE_CONSIGNATARIO",
+                              "UF_CONSIGNATARIO",
+                              "QUEMPAGA",
+                              "PESO_FRETE",
+                              "VALOR_SUBTOTAL",
+                              "VALOR_SEC_CAT",
+                              "VALOR_DESPESAS",
+                              "VALOR_PEDAGIO",
+                              "VALOR_OUTROS",
+                              "VALOR_TOTAL",
+                              "BASE_CALCULO",
+                              "ALIQUOTA",
+                              "VALOR_ICMS",
+                              "DESCRICAO_NATUREZA",
+                              "QTDE_VOLUMES",
+                              "ESPECIE",
+                              "PESO_FATURA",
+                              "M3_LITROS",
+                              "TOTAL_FATURA",
+                              "RAZAO_SOCIAL_TRANSPORTADORA",
+                              "ENDERECO_TRANSPORTADORA",
+                              "CIDADE_TRANSPORTADORA",
+                              "CGC_TRANSPORTADORA",
+                              "TELEFONE_TRANSPORTADORA",
+                              "NOME_MOTORISTA",
+                              "CNH_MOTORISTA",
+                              "RG_MOTORISTA",
+                              "CPF_MOTORISTA",
+                              "FONE_MOTORISTA",
+                              "PLACA",
+                              "PLACA_CARRETA",
+                              "CIDADE_PLACA",
+                              "SEQUENCIAL_NOTA_SAIDA_FRETE"})
+        EXPECT_NE(typeOf(field), db::ftUnknown) << field;
+}
+
+TEST_F(DemoDataTest, RuralPropertyLookup) {
+    const QString lookup =
+        QStringLiteral("SELECT PROPRIEDADE, CIDADE, UF, CPF, INSCRICAO, ENDERECO "
+                       "FROM TALVO.V_PROPRIEDADE_RURAL WHERE ID_PROPRIEDADE_RURAL = :Propriedade");
+    // A farm without a tax id of its own shows its owner's; a farm company shows its own.
+    EXPECT_EQ(rows(db(), lookup, {{QStringLiteral("Propriedade"), 1.0}}),
+              QStringList{"Fazenda Boa Esperança|Sidrolândia|MS|318.442.561-04|28.900.112-3|"
+                          "Estrada Vicinal Sidrolândia-Quebra Coco, Km 18"});
+    EXPECT_EQ(
+        rows(db(), lookup, {{QStringLiteral("Propriedade"), 2.0}}),
+        QStringList{"Fazenda Santa Luzia|Dourados|MS|12.345.678/0002-76|28.901.447-9|Rodovia MS-156, Km 32"});
+}
+
+TEST_F(DemoDataTest, CollectionTypeOfTheFreightInvoice) {
+    // The Dorvalha layout's statement, line by line as it sends it.
+    const QString sql = QStringList{"SELECT DISTINCT TMP.tipo",
+                                    " FROM ( ",
+                                    "SELECT EC.TIPO ",
+                                    "   FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RC,",
+                                    "   TALVO_FIN.ESPECIE_COBRANCA EC,     ",
+                                    "TALVO_FIN.TITULO_RECEBER TR    ",
+                                    "  WHERE TR.ID_ESPECIE_COBRANCA = EC.ID_ESPECIE_COBRANCA ",
+                                    "    AND TR.SEQUENCIAL_TITULO_RECEBER = RC.SEQUENCIAL_TITULO_RECEBER  ",
+                                    "    AND RC.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_FRETE  ) TMP"}
+                            .join(QLatin1Char('\n'));
+    auto typesOf = [&](int waybill) {
+        const Variant invoice = db().selectValue(
+            QStringLiteral(
+                "SELECT SEQUENCIAL_NOTA_SAIDA_FRETE FROM TALVO.FRETES_CTRC WHERE NUMERO_CTRC = :N"),
+            {{QStringLiteral("N"), waybill}});
+        return rows(db(), sql,
+                    {{QStringLiteral("SEQUENCIAL_NOTA_FRETE"), invoice.isNull() ? 0.0 : invoice.asFloat()}});
+    };
+    EXPECT_EQ(typesOf(1234), QStringList{"BL"});
+    EXPECT_EQ(typesOf(1235), QStringList{"AV"});
+    EXPECT_EQ(typesOf(1236), QStringList()) << "no receivable: the layout prints it as AV";
+    EXPECT_EQ(typesOf(1237), QStringList{"BL"}) << "two instalments of one kind";
+    EXPECT_EQ(typesOf(502), QStringList{"CT"});
+    EXPECT_EQ(typesOf(503), QStringList()) << "no freight invoice";
+}
+
+TEST_F(DemoDataTest, IndicatorRulesAndConfiguration) {
+    const QString metas = QStringLiteral(
+        "select m.id_meta_venda, m.descricao, :id_tipo_comissao id_tipo_comissao, "
+        "case when (select count(*) from talvo_fin.comissao_variavel_indicador c "
+        "where c.id_meta_venda = m.id_meta_venda and c.id_tipo_comissao = :id_tipo_comissao) > 0 "
+        "then 'Sim' else 'Não' end possui_regras from talvo_ven.meta_venda m order by m.id_meta_venda");
+    const QStringList forType1 = rows(db(), metas, {{QStringLiteral("id_tipo_comissao"), 1.0}});
+    ASSERT_EQ(forType1.size(), 5);
+    EXPECT_TRUE(forType1[0].endsWith(QStringLiteral("|1|Sim")));
+    EXPECT_TRUE(forType1[1].endsWith(QStringLiteral("|1|Não")));
+
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT UTILIZA_ICMS_ST_ANTECIPADO FROM TALVO.CONFIG_TALVO"))
+                  .asInteger(),
+              1);
+}
+
+} // namespace

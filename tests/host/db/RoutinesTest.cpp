@@ -1,0 +1,276 @@
+// The server-side routines of the host schemas, called through statements as the library sends them.
+#include "HostDbTestSupport.h"
+
+#include "db/EDatabaseError.h"
+#include "host/db/HostDatabase.h"
+#include "host/db/HostSettings.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace talvo;
+using namespace talvo::hostdb::test;
+using db::Connection;
+
+namespace {
+
+const QString kSetEmpresa = QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:empresa); END;");
+const QString kGetEmpresa = QStringLiteral("select TALVO.PKG_TALVO.Get_Empresa EMPRESA from dual");
+
+class RoutinesTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_db = hostdb::openMemoryDatabase(true); }
+    Connection& db() { return *m_db; }
+    std::unique_ptr<Connection> m_db;
+};
+
+TEST_F(RoutinesTest, CompanyContextBelongsToEachConnectionAndSurvivesRollback) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("host.db"));
+    hostdb::registerRoutines();
+    auto first = Connection::open(path);
+    hostdb::createDatabase(*first, false);
+    auto second = Connection::open(path);
+
+    EXPECT_TRUE(first->selectValue(kGetEmpresa).isNull()) << "no company before SET_EMPRESA";
+    first->execute(kSetEmpresa, {{QStringLiteral("empresa"), 12.0}});
+    second->execute(kSetEmpresa, {{QStringLiteral("empresa"), 3.0}});
+    EXPECT_EQ(first->selectValue(kGetEmpresa).asInteger(), 12);
+    EXPECT_EQ(second->selectValue(kGetEmpresa).asInteger(), 3);
+
+    // Package state is not transactional: a rolled back transaction keeps the company it set.
+    first->begin();
+    first->execute(kSetEmpresa, {{QStringLiteral("empresa"), 4.0}});
+    first->rollback();
+    EXPECT_EQ(first->selectValue(QStringLiteral("SELECT TALVO.PKG_TALVO.GET_EMPRESA FROM DUAL")).asInteger(),
+              4);
+}
+
+TEST_F(RoutinesTest, PermissionFlagsFollowTheSessionUser) {
+    const QString flags = QStringLiteral("SELECT NVL(talvo.pkg_talvo.get_NO_INSERT,0) NO_INSERT, "
+                                         "NVL(talvo.pkg_talvo.get_NO_UPDATE,0) NO_UPDATE, "
+                                         "NVL(talvo.pkg_talvo.get_NO_DELETE,0) NO_DELETE from DUAL");
+    struct Case {
+        const char* user;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"TALVO", "0|0|0"}, {"maria", "0|0|1"}, {"CONSULTA", "1|1|1"}, {"NINGUEM", "0|0|0"}};
+    for (const Case& c : cases) {
+        db().execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_USUARIO(:1); END;"),
+                     {{QStringLiteral("1"), c.user}});
+        EXPECT_EQ(rows(db(), flags), QStringList{c.expected}) << c.user;
+    }
+    // Without a permission row the function itself gives null; the callers read it as allowed.
+    EXPECT_TRUE(db().selectValue(QStringLiteral("SELECT talvo.pkg_talvo.get_NO_DELETE FROM DUAL")).isNull());
+
+    // A flag set in the table applies at once.
+    db().execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_USUARIO('TALVO'); END;"));
+    db().execute(QStringLiteral("UPDATE TALVO.PERMISSAO_USUARIO SET NO_UPDATE = 1 WHERE USUARIO = 'TALVO'"));
+    EXPECT_EQ(rows(db(), flags), QStringList{QStringLiteral("0|1|0")});
+}
+
+TEST_F(RoutinesTest, CompanyPermissionLimitsTheCompanyList) {
+    // The company lookup statement of the commission type detail window.
+    const QString companies = QStringLiteral(
+        "select /*PRG#4746*/ * from (select codigo_empresa, '('||to_char(codigo_empresa,'09')||') "
+        "'||razao_social "
+        "razao_social from talvo_fis.empresa where TALVO.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA)=1) "
+        "order by razao_social");
+    EXPECT_EQ(rows(db(), companies).size(), 4) << "a user without company rows sees every company";
+
+    db().execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_USUARIO('MARIA'); END;"));
+    EXPECT_EQ(rows(db(), companies),
+              (QStringList{QStringLiteral("1|( 01) Frigorífico Dorvalha Ltda"),
+                           QStringLiteral("2|( 02) Frigorífico Dorvalha Ltda - Filial Dourados")}));
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT TALVO.PERMISSAO_EMPRESA(3) FROM DUAL")).asInteger(), 0);
+}
+
+TEST_F(RoutinesTest, AccountingInconsistenciesAreRecordedListedAndCleared) {
+    const QString add =
+        QStringLiteral("BEGIN TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ADICIONA_INCONSISTENCIA(:empresa, :data, "
+                       ":chave, :especie, "
+                       ":documento, :descricao); END;");
+    const QString verify =
+        QStringLiteral("BEGIN TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.VERIFICA_INCONSISTENCIA; END;");
+    const QString listing = QStringLiteral("select i.*, substr(i.descricao_erro, 1, 250) descricao from "
+                                           "talvo_fis.inconsistencia_contabilizacao i "
+                                           "order by data, especie");
+    auto params = [](const Variant& company, const char* especie, const QString& text) {
+        return db::BoundParams{{QStringLiteral("empresa"), company},
+                               {QStringLiteral("data"), QDateTime(QDate(2026, 12, 10), QTime(0, 0))},
+                               {QStringLiteral("chave"), QStringLiteral("NF 48211")},
+                               {QStringLiteral("especie"), QString::fromUtf8(especie)},
+                               {QStringLiteral("documento"), QStringLiteral("48211-1")},
+                               {QStringLiteral("descricao"), text}};
+    };
+
+    EXPECT_EQ(errorOf([&] { db().execute(verify); }), QString()) << "nothing noted, nothing raised";
+
+    // The failing posting notes its inconsistencies and is rolled back; the notes stay with the session.
+    db().execute(kSetEmpresa, {{QStringLiteral("empresa"), 1.0}});
+    const QString longText = QString(300, QLatin1Char('x'));
+    db().begin();
+    db().execute(add, params(Variant(), "VENDA", QStringLiteral("Conta contábil do cliente não informada.")));
+    db().execute(add, params(2.0, "DEVOLUCAO", longText));
+    const QString error = errorOf([&] { db().execute(verify); });
+    db().rollback();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ORA-209"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("CTB_ONLINE"))) << error.toStdString();
+
+    db().execute(QStringLiteral("BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+    auto cursor = db().query(listing);
+    ASSERT_TRUE(cursor->next());
+    QStringList columns;
+    for (int i = 0; i < cursor->columnCount(); ++i)
+        columns.append(cursor->columnName(i));
+    EXPECT_EQ(columns, (QStringList{"CODIGO_EMPRESA", "DATA", "CHAVE", "ESPECIE", "DOCUMENTO",
+                                    "DESCRICAO_ERRO", "DESCRICAO"}));
+    EXPECT_EQ(cursor->value(0).asInteger(), 2);
+    EXPECT_EQ(cursor->value(6).asString().size(), 250);
+    EXPECT_EQ(cursor->value(5).asString(), longText);
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->value(0).asInteger(), 1) << "a note without company takes the session's";
+    EXPECT_EQ(cursor->value(1).asDateTime(), QDateTime(QDate(2026, 12, 10), QTime(0, 0)));
+    EXPECT_FALSE(cursor->next());
+    cursor.reset();
+
+    db().execute(QStringLiteral("BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+                                "TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO")), 0);
+    EXPECT_EQ(errorOf([&] { db().execute(verify); }), QString()) << "cleared notes raise nothing";
+}
+
+TEST_F(RoutinesTest, CommissionVariationHasOneBandPerPerformanceBand) {
+    const QString call =
+        QStringLiteral("BEGIN TALVO_VEN.PKG_META_VENDA_DESEMPENHO.inserir_Variacao_Da_Comissao("
+                       ":p_id_meta_venda, :p_id_tipo_comissao); END;");
+    const QString bands =
+        QStringLiteral("select faixa_inicial, faixa_final, aliquota, tipo_comissao, cor from "
+                       "talvo_fin.comissao_variavel_indicador "
+                       "where id_meta_venda = :m and id_tipo_comissao = :t order by faixa_inicial");
+    auto run = [&](double goal, double type) {
+        db().execute(
+            call, {{QStringLiteral("p_id_meta_venda"), goal}, {QStringLiteral("p_id_tipo_comissao"), type}});
+    };
+    auto bandsOf = [&](double goal, double type) {
+        return rows(db(), bands, {{QStringLiteral("m"), goal}, {QStringLiteral("t"), type}});
+    };
+
+    // New rules start at rate 0, fixed, in the band's colour.
+    run(2, 3);
+    EXPECT_EQ(bandsOf(2, 3), (QStringList{"0|90|0|F|255", "90|110|0|F|65535", "110|150|0|F|32768"}));
+    const qint64 first =
+        count(db(), QStringLiteral("SELECT MIN(ID_COMISSAO_VARIAVEL_INDICADOR) FROM "
+                                   "TALVO_FIN.COMISSAO_VARIAVEL_INDICADOR WHERE ID_TIPO_COMISSAO = 3"));
+    EXPECT_GT(first, 1000) << "keys come from the sequence";
+
+    // Running again keeps the rates the user gave and adds nothing.
+    db().execute(
+        QStringLiteral("UPDATE TALVO_FIN.COMISSAO_VARIAVEL_INDICADOR SET ALIQUOTA = 2.5, TIPO_COMISSAO = 'V' "
+                       "WHERE ID_TIPO_COMISSAO = 3 AND FAIXA_INICIAL = 90"));
+    run(2, 3);
+    EXPECT_EQ(bandsOf(2, 3), (QStringList{"0|90|0|F|255", "90|110|2.5|V|65535", "110|150|0|F|32768"}));
+
+    // A band the goal no longer has goes; the other types' rules stay.
+    db().execute(QStringLiteral(
+        "DELETE FROM TALVO_VEN.META_VENDA_DESEMPENHO WHERE ID_META_VENDA = 1 AND FAIXA_INICIAL = 100"));
+    run(1, 1);
+    EXPECT_EQ(bandsOf(1, 1), (QStringList{"0|80|0|F|255", "80|100|0.5|F|65535"}));
+    EXPECT_EQ(bandsOf(2, 1), QStringList());
+
+    // A goal without performance bands leaves no rules; an unknown goal is an error.
+    run(5, 1);
+    EXPECT_EQ(bandsOf(5, 1), QStringList());
+    const QString error = errorOf([&] { run(99, 1); });
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ORA-20010"))) << error.toStdString();
+}
+
+TEST_F(RoutinesTest, SetRoleChecksThePasswordAgainstTheStoredDigest) {
+    const QString password = hostdb::HostSettings::rolePassword();
+    EXPECT_EQ(errorOf([&] {
+                  db().execute(QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY \"%1\"").arg(password));
+              }),
+              QString());
+
+    const QString wrong =
+        errorOf([&] { db().execute(QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY errada")); });
+    EXPECT_TRUE(wrong.startsWith(QStringLiteral("ORA-01979"))) << wrong.toStdString();
+    const QString unknown =
+        errorOf([&] { db().execute(QStringLiteral("SET ROLE GERENTE IDENTIFIED BY x")); });
+    EXPECT_TRUE(unknown.startsWith(QStringLiteral("ORA-01919"))) << unknown.toStdString();
+
+    // Only a salted digest is stored.
+    const QStringList stored = rows(db(), QStringLiteral("SELECT SALT, HASH_SENHA FROM TALVO.PAPEL_BANCO"));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_FALSE(stored[0].contains(password));
+    EXPECT_EQ(stored[0].section(QLatin1Char('|'), 1).size(), 64);
+}
+
+TEST_F(RoutinesTest, RolePasswordIsTakenFromTheSettingWhenTheDatabaseIsCreated) {
+    qputenv("TALVO_ROLE_PASSWORD", "Frigo#2026");
+    auto other = hostdb::openMemoryDatabase(false);
+    qunsetenv("TALVO_ROLE_PASSWORD");
+    EXPECT_EQ(
+        errorOf([&] { other->execute(QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY \"Frigo#2026\"")); }),
+        QString());
+    EXPECT_FALSE(errorOf([&] {
+                     other->execute(QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY \"%1\"")
+                                        .arg(hostdb::HostSettings::rolePassword()));
+                 }).isEmpty());
+}
+
+TEST_F(RoutinesTest, DeletingACommissionTypeStillReferencedIsRefused) {
+    // Type 5 still has over-price criteria: deleting its taxes and itself fails and changes nothing.
+    db().begin();
+    db().execute(
+        QStringLiteral(
+            "delete from talvo_fin.tipo_comissao_imposto where id_tipo_comissao = :id_tipo_comissao"),
+        {{QStringLiteral("id_tipo_comissao"), 5}});
+    const QString error = errorOf([&] {
+        db().execute(
+            QStringLiteral(
+                "DELETE FROM TALVO_FIN.TIPO_COMISSAO WHERE ID_TIPO_COMISSAO = :OLD_ID_TIPO_COMISSAO"),
+            {{QStringLiteral("OLD_ID_TIPO_COMISSAO"), 5.0}});
+    });
+    db().rollback();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("ORA-02292"))) << error.toStdString();
+    EXPECT_EQ(
+        count(db(), QStringLiteral(
+                        "SELECT COUNT(*) FROM TALVO_FIN.TIPO_COMISSAO_IMPOSTO WHERE ID_TIPO_COMISSAO = 5")),
+        1);
+
+    // The user reads the error through the error function.
+    const QString message =
+        db().selectValue(QStringLiteral("select talvo.pkg_erro.mensagem_erro(:1) mensagem from dual"),
+                         {{QStringLiteral("1"), error}})
+            .asString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Este registro não pode ser excluído"))) << message.toStdString();
+
+    // Type 4 has only taxes: both go in one transaction.
+    db().begin();
+    db().execute(QStringLiteral("delete from talvo_fin.tipo_comissao_imposto where id_tipo_comissao = 4"));
+    db().execute(QStringLiteral("DELETE FROM TALVO_FIN.TIPO_COMISSAO WHERE ID_TIPO_COMISSAO = 4"));
+    db().commit();
+    EXPECT_EQ(count(db(), QStringLiteral(
+                              "SELECT COUNT(*) FROM TALVO_FIN.TIPO_COMISSAO WHERE ID_TIPO_COMISSAO = 4")),
+              0);
+}
+
+TEST_F(RoutinesTest, SessionTableHandsParametersOver) {
+    db().execute(QStringLiteral(
+        "INSERT INTO talvo.talvo_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 2)"));
+    db().execute(QStringLiteral(
+        "INSERT INTO talvo.talvo_session (name, c_value, n_value) VALUES ('*BDE*DEFAULT COMPANY', '3', 1)"));
+    db().execute(
+        QStringLiteral("INSERT INTO talvo.talvo_session (name, c_value, n_value) VALUES ('X*BDE*', 'y', 0)"));
+    EXPECT_EQ(
+        rows(db(), QStringLiteral("select name, c_value from talvo.talvo_session where name like '*BDE*%' "
+                                  "order by n_value")),
+        (QStringList{"*BDE*DEFAULT COMPANY|3", "*BDE*LANGUAGE|2"}));
+    EXPECT_EQ(db().execute(QStringLiteral("delete talvo.talvo_session where name like '*BDE*%'")), 2);
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM TALVO.TALVO_SESSION")), 1);
+}
+
+} // namespace
