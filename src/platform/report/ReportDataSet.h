@@ -9,6 +9,10 @@ class ReportDataSet {
 public:
     virtual ~ReportDataSet();
 
+    // Called around each walk of the rows, so a data set shown elsewhere can keep its place.
+    virtual void beginWalk() {}
+    virtual void endWalk() {}
+
     // Moves to the first row; false when there is none.
     virtual bool first() = 0;
     // Moves to the next row; false past the last.

@@ -16,6 +16,19 @@ ReportLayout::ReportLayout(TQuickRep& report, const QDateTime& printedAt) : m_re
 
 QList<ReportPage> ReportLayout::pages() {
     ReportDataSet* data = m_report.dataSet();
+    if (!data) return layOut(nullptr);
+    data->beginWalk();
+    try {
+        layOut(data);
+    } catch (...) {
+        data->endWalk();
+        throw;
+    }
+    data->endWalk();
+    return m_pages;
+}
+
+QList<ReportPage> ReportLayout::layOut(ReportDataSet* data) {
     const bool hasRows = data ? data->first() : true;
     if (!hasRows && !m_report.printIfEmpty()) return {};
 

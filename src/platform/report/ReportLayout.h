@@ -7,6 +7,7 @@
 
 namespace talvo::report {
 
+class ReportDataSet;
 class TQRBand;
 class TQuickRep;
 
@@ -25,6 +26,7 @@ private:
         QList<PageItem> items;
     };
 
+    QList<ReportPage> layOut(ReportDataSet* data);
     RenderedBand render(TQRBand& band) const;
     void place(const RenderedBand& rendered, double top);
     void startPage();

@@ -35,6 +35,13 @@ public:
     std::optional<QFont> font() const { return m_font; }
     void setFont(const QFont& font) { m_font = font; }
 
+    // Creates an element of type T on this band, placed at the given position.
+    template <class T> T* add(const QString& name, double left, double top, double width, double height) {
+        auto* element = new T(this, name);
+        element->setGeometry(left, top, width, height);
+        return element;
+    }
+
     // Elements in the order they were added.
     const QList<TQRPrintable*>& elements() const { return m_elements; }
     // Right edge of the rightmost element, or 0 for an empty band.
