@@ -21,12 +21,11 @@ using db::Connection;
 using Args = QList<Variant>;
 
 // A date argument as the engine hands it over: a date-time, or the stored text 'YYYY-MM-DD HH:MM:SS'.
-QDateTime dateArgument(const Variant& value)
-{
+QDateTime dateArgument(const Variant& value) {
     if (value.type() == Variant::Type::String) {
-        const QDateTime stored = QDateTime::fromString(value.asString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (stored.isValid())
-            return stored;
+        const QDateTime stored =
+            QDateTime::fromString(value.asString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (stored.isValid()) return stored;
     }
     return value.asDateTime();
 }

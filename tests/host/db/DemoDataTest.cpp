@@ -311,3 +311,151 @@ TEST_F(DemoDataTest, IndicatorRulesAndConfiguration) {
 }
 
 } // namespace
+
+namespace {
+
+// The commission windows' statements, as the windows build them, run on the schema with the demo rows.
+TEST_F(DemoDataTest, CommissionWindowStatementsRunOnTheSchema) {
+    struct Statement {
+        const char* what;
+        const char* sql;
+        int rowsForType1;
+    };
+    const Statement statements[] = {
+        {"type list",
+         "SELECT /*PRG#4745*/ T.*, E.CODIGO_ESPECIE CODIGO_ESPECIE_COMISSAO, E.NOME "
+         "DESCRICAO_ESPECIE_COMISSAO, "
+         "EV.CODIGO_ESPECIE CODIGO_ESPECIE_VARIAVEL, EV.NOME DESCRICAO_ESPECIE_VARIAVEL, "
+         "EP.CODIGO_ESPECIE CODIGO_ESPECIE_PAGAMENTO, EP.NOME DESCRICAO_ESPECIE_PAGAMENTO, "
+         "EI.CODIGO_ESPECIE CODIGO_ESPECIE_IRRF, EI.NOME DESCRICAO_ESPECIE_IRRF, "
+         "ED.CODIGO_ESPECIE CODIGO_ESPECIE_DEVOLUCAO, ED.NOME DESCRICAO_ESPECIE_DEVOLUCAO, "
+         "EST.CODIGO_ESPECIE CODIGO_ESPECIE_ESTORNO, EST.NOME DESCRICAO_ESPECIE_ESTORNO, "
+         "EPAT.CODIGO_ESPECIE CD_ESPECIE_PRECO_ABAIXO_TABELA, EPAT.NOME DS_ESPECIE_PRECO_ABAIXO_TABELA, "
+         "EED.CODIGO_ESPECIE CODIGO_ESPECIE_ESTORNO_DEBITO, EED.NOME DESC_ESPECIE_ESTORNO_DEBITO, "
+         "ECG.CODIGO_ESPECIE CODIGO_ESPECIE_CONTA_GRAFICA, ECG.NOME DESC_ESPECIE_CONTA_GRAFICA, "
+         "EDG.CODIGO_ESPECIE CODIGO_ESPECIE_DEV_GNRE, EDG.NOME DESC_ESPECIE_DEV_GNRE, ESF.NOME "
+         "DESC_ESPECIE_FUNDERSUL, "
+         "ECT.CODIGO_ESPECIE CODIGO_CONVERSAO_TITULOS, ECT.NOME DESCRICAO_CONVERSAO_TITULOS, "
+         "ET.CODIGO_ESPECIE, ET.DESCRICAO DESCRICAO_ESPECIE_TITULO, EC.DESCRICAO DESCRICAO_ESPECIE_COBRANCA, "
+         "EMP.RAZAO_SOCIAL RAZAO_EMPRESA, EMP_LOCAL.RAZAO_SOCIAL RAZAO_EMP_LOCAL "
+         "FROM TALVO_FIN.TIPO_COMISSAO T "
+         "LEFT JOIN TALVO_FIN.ESPECIE_COMISSAO E ON E.SEQUENCIAL_ESPECIE_COMISSAO = "
+         "T.SEQUENCIAL_ESPECIE_COMISSAO "
+         "LEFT JOIN TALVO_FIN.ESPECIE_COMISSAO EV ON EV.SEQUENCIAL_ESPECIE_COMISSAO = "
+         "T.ESPECIE_COMISSAO_VARIAVEL "
+         "LEFT JOIN TALVO_FIN.ESPECIE_COMISSAO EP ON EP.SEQUENCIAL_ESPECIE_COMISSAO = "
+         "T.ESPECIE_COMISSAO_PAGAMENTO "
+         "LEFT JOIN TALVO_FIN.ESPECIE_COMISSAO EI ON EI.SEQUENCIAL_ESPECIE_COMISSAO = "
+         "T.ESPECIE_COMISSAO_IRRF "
+         "LEFT JOIN TALVO_FIN.ESPECIE_COMISSAO ED ON ED.SEQUENCIAL_ESPECIE_COMISSAO = "
+         "T.ESPECIE_COMISSAO_DEVOLUCAO "
+         "LEFT JOIN TALVO_FIN.ESPECIE_COMISSAO EST ON EST.SEQUENCIAL_ESPECIE_COMISSAO = "
+         "T.ESPECIE_ESTORNO_LIQUIDACAO "
+         "LEFT JOIN TALVO_FIN.ESPECIE_COMISSAO EPAT ON EPAT.SEQUENCIAL_ESPECIE_COMISSAO = "
+         "T.ESPECIE_PRECO_ABAIXO_TABELA "
+         "LEFT JOIN TALVO_FIN.ESPECIE_COMISSAO EED ON EED.SEQUENCIAL_ESPECIE_COMISSAO = "
+         "T.ESPECIE_ESTORNO_DEBITO "
+         "LEFT JOIN TALVO_FIN.ESPECIE_COMISSAO ECG ON ECG.SEQUENCIAL_ESPECIE_COMISSAO = "
+         "T.ESPECIE_CONTA_GRAFICA "
+         "LEFT JOIN TALVO_FIN.ESPECIE_COMISSAO EDG ON EDG.SEQUENCIAL_ESPECIE_COMISSAO = "
+         "T.ESPECIE_COMISSAO_DEB_GNRE "
+         "LEFT JOIN TALVO_FIN.ESPECIE_COMISSAO ESF ON ESF.SEQUENCIAL_ESPECIE_COMISSAO = "
+         "T.ESPECIE_COMISSAO_FUNDERSUL "
+         "LEFT JOIN TALVO_FIN.ESPECIE_COMISSAO ECT ON ECT.SEQUENCIAL_ESPECIE_COMISSAO = "
+         "T.ESPECIE_COMISSAO_CONVERSAO "
+         "LEFT JOIN TALVO_FIN.ESPECIE_TITULO ET ON ET.SEQUENCIAL_ESPECIE_TITULO = T.SEQ_ESPECIE_TIT_MARCHANT "
+         "LEFT JOIN TALVO_FIN.ESPECIE_COBRANCA EC ON EC.ID_ESPECIE_COBRANCA = "
+         "T.SEQ_ESPECIE_COBRANCA_MARCHANT "
+         "LEFT JOIN TALVO_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = T.CODIGO_EMPRESA_TIT_MARCHANT "
+         "LEFT JOIN TALVO_FIS.EMPRESA EMP_LOCAL ON EMP_LOCAL.CODIGO_EMPRESA = "
+         "T.CODIGO_EMP_LOCAL_TIT_MARCHANT "
+         "WHERE T.ID_TIPO_COMISSAO = :ID_TIPO_COMISSAO ORDER BY T.ID_TIPO_COMISSAO ASC",
+         1},
+        {"fixed criteria",
+         "select /*PRG#4746*/ F.id_criterio_comissao_fixa, F.id_tipo_comissao, F.sequencial_regiao_venda, "
+         "F.sequencial_linha, F.sequencial_produto, F.codigo_cliente, cast(to_char(F.comissao) as "
+         "decimal(7,2))comissao, "
+         "F.sequencial_tabela_preco, R.nome nome_regiao_venda, C.razao_social razao_social_cliente, "
+         "P.codigo_produto, "
+         "P.descricao descricao_produto, L.codigo_linha, L.descricao descricao_linha, tp.numero_tabela, "
+         "tp.descricao descricao_tabela_preco, tp.sequencial_tabela_preco "
+         "from talvo_fin.criterio_comissao_fixa F "
+         "left join talvo_fin.regiao_venda R on R.sequencial_regiao_venda = F.sequencial_regiao_venda "
+         "left join talvo_fin.cliente C on C.codigo_cliente = F.codigo_cliente "
+         "left join talvo_ven.produto P on P.sequencial_produto = F.sequencial_produto "
+         "left join talvo_ven.linha L on L.sequencial_linha = F.sequencial_linha "
+         "left join talvo_ven.tabela_preco tp on tp.sequencial_tabela_preco = F.sequencial_tabela_preco "
+         "where F.id_tipo_comissao = :id_tipo_comissao",
+         5},
+        {"over-price criteria",
+         "select /*PRG#4746*/ C.*, L.codigo_linha, L.descricao descricao_linha, P.codigo_condicao_pagamento, "
+         "P.descricao descricao_condicao_pagamento from talvo_fin.criterio_comissao_sobre_preco C "
+         "left join talvo_ven.linha L on L.sequencial_linha = C.sequencial_linha "
+         "left join talvo_ven.condicao_pagamento P on P.sequencial_condicao_pagamento = "
+         "C.sequencial_condicao_pagamento "
+         "where C.id_tipo_comissao = :id_tipo_comissao",
+         0},
+        {"margin criteria",
+         "select /*PRG#4746*/ C.* from talvo_fin.criterio_comissao_margem C where C.ID_TIPO_COMISSAO = "
+         ":ID_TIPO_COMISSAO",
+         0},
+        {"tax deductions",
+         "select c.id_tipo_comissao_imposto, c.id_tipo_comissao, c.codigo_tipo_imposto, "
+         "c.sequencial_especie_comissao, "
+         "c.aliquota, ti.descricao descricao_impostos, ec.nome descricao_especie_comissao, "
+         "ec.codigo_especie, "
+         "c.id_tipo_retencao_irrf, tr.codigo_retencao, tr.descricao descricao_retencao "
+         "from talvo_fin.tipo_comissao_imposto c "
+         "join talvo_fis.tipo_imposto ti on ti.codigo_tipo_imposto = c.codigo_tipo_imposto "
+         "join talvo_fin.especie_comissao ec on ec.sequencial_especie_comissao = "
+         "c.sequencial_especie_comissao "
+         "left join talvo_fis.tipo_retencao_irrf tr on tr.id_tipo_retencao_irrf = c.id_tipo_retencao_irrf "
+         "where c.id_tipo_comissao = :id_tipo_comissao",
+         2},
+        {"older variable rules",
+         "select /*PRG#4746*/ V.*, L.descricao descricao_linha, L.codigo_linha, E.codigo_especie \"Código\", "
+         "E.nome \"Espécie\" from TALVO_FIN.TIPO_COMISSAO_VARIAVEL V "
+         "left join TALVO_VEN.LINHA L on L.sequencial_linha = V.sequencial_linha "
+         "left join TALVO_FIN.ESPECIE_COMISSAO E on E.sequencial_especie_comissao = "
+         "V.sequencial_especie_comissao "
+         "where V.Id_Tipo_Comissao = :ID_Tipo_Comissao",
+         2},
+        {"volume bands",
+         "select t.id_comissao_variavel_volume, t.id_meta_venda, t.id_tipo_Comissao, t.faixa_inicial, "
+         "t.faixa_final, "
+         "cast(to_char(t.aliquota) as decimal(7,2))aliquota, t.base_calculo, t.sequencial_especie_comissao, "
+         "m.descricao meta_venda_descricao, e.nome especie_descricao, e.codigo_especie especie_codigo, "
+         "case t.base_calculo when 'P' then 'Sobre Peso Vendido' when 'V' then 'Sobre Valor Vendido' "
+         "when 'Q' then 'Sobre Quantidade Vendida' end base_calculo_descricao "
+         "from talvo_fin.comissao_variavel_volume t "
+         "left join talvo_ven.meta_Venda m on m.id_meta_venda = t.id_meta_venda "
+         "left join talvo_fin.especie_comissao e on e.sequencial_especie_comissao = "
+         "t.sequencial_especie_comissao "
+         "where t.id_tipo_comissao = :id_tipo_comissao order by t.faixa_inicial",
+         2},
+        {"indicator bands",
+         "select id_comissao_variavel_indicador, id_meta_venda, faixa_inicial, faixa_final, aliquota, "
+         "tipo_comissao, cor, "
+         "id_tipo_comissao from talvo_fin.comissao_variavel_indicador where id_meta_venda = 1 and "
+         "id_tipo_comissao = "
+         ":id_tipo_comissao order by faixa_inicial",
+         3},
+    };
+    for (const Statement& s : statements) {
+        QStringList result;
+        const QString error = errorOf([&] {
+            result = rows(db(), QString::fromUtf8(s.sql), {{QStringLiteral("id_tipo_comissao"), 1.0}});
+        });
+        EXPECT_EQ(error, QString()) << s.what;
+        EXPECT_EQ(result.size(), s.rowsForType1) << s.what;
+    }
+    // The list shows the kinds' codes, not their sequential numbers.
+    const QStringList type1 =
+        rows(db(), QString::fromUtf8(statements[0].sql), {{QStringLiteral("ID_TIPO_COMISSAO"), 1.0}});
+    ASSERT_EQ(type1.size(), 1);
+    EXPECT_TRUE(type1[0].contains(
+        QStringLiteral("|10|Comissão Fixa sobre Vendas|11|Comissão Variável sobre Vendas|")))
+        << type1[0].toStdString();
+}
+
+} // namespace

@@ -246,7 +246,8 @@ TEST_F(RoutinesTest, DeletingACommissionTypeStillReferencedIsRefused) {
         db().selectValue(QStringLiteral("select talvo.pkg_erro.mensagem_erro(:1) mensagem from dual"),
                          {{QStringLiteral("1"), error}})
             .asString();
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Este registro não pode ser excluído"))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Este registro não pode ser excluído")))
+        << message.toStdString();
 
     // Type 4 has only taxes: both go in one transaction.
     db().begin();
