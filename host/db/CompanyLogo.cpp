@@ -1,7 +1,9 @@
 #include "host/db/CompanyLogo.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 

@@ -13,6 +13,9 @@ public:
     static constexpr int kHeight = 96;
 
     static QByteArray png(const QColor& background, const QColor& emblem);
+
+private:
+    static QByteArray draw(const QColor& background, const QColor& emblem);
 };
 
 } // namespace talvo::hostdb

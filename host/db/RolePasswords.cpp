@@ -5,6 +5,9 @@
 #include "db/EDatabaseError.h"
 
 #include <QCryptographicHash>
+#include <QHash>
+#include <QMutex>
+#include <QPair>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 
@@ -15,6 +18,21 @@ QByteArray randomSalt() {
     QByteArray salt(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
     return salt;
+}
+
+// Salt and digest for a password. Deriving a digest is slow by design, so a process that creates many
+// databases (the tests) derives each password once and reuses that salt and digest.
+QPair<QByteArray, QByteArray> saltedDigest(const QString& password) {
+    static QMutex mutex;
+    static QHash<QString, QPair<QByteArray, QByteArray>> derived;
+    const QMutexLocker lock(&mutex);
+    auto it = derived.find(password);
+    if (it == derived.end()) {
+        const QByteArray salt = randomSalt();
+        it = derived.insert(password,
+                            {salt, RolePasswords::digest(password, salt, RolePasswords::kIterations)});
+    }
+    return *it;
 }
 
 // Compares two digests in time independent of where they differ.
@@ -33,8 +51,7 @@ QByteArray RolePasswords::digest(const QString& password, const QByteArray& salt
 }
 
 void RolePasswords::store(db::Connection& connection, const QString& role, const QString& password) {
-    const QByteArray salt = randomSalt();
-    const QByteArray hash = digest(password, salt, kIterations);
+    const auto [salt, hash] = saltedDigest(password);
     const QString name = role.trimmed().toUpper();
     const db::BoundParams params{{QStringLiteral("NOME"), name},
                                  {QStringLiteral("SALT"), QString::fromLatin1(salt.toHex())},

@@ -15,7 +15,7 @@ class RolePasswords {
 public:
     static constexpr int kIterations = 20000;
 
-    // Creates the role or gives it a new password.
+    // Creates the role or gives it a new password. The salt is drawn once per password and process.
     static void store(db::Connection& connection, const QString& role, const QString& password);
 
     // Checks a password against the stored digest. Throws EDatabaseError ORA-01919 for an unknown role

@@ -209,9 +209,14 @@ TEST_F(RoutinesTest, SetRoleChecksThePasswordAgainstTheStoredDigest) {
 }
 
 TEST_F(RoutinesTest, RolePasswordIsTakenFromTheSettingWhenTheDatabaseIsCreated) {
+    const QByteArray previous = qgetenv("TALVO_ROLE_PASSWORD");
+    const bool wasSet = qEnvironmentVariableIsSet("TALVO_ROLE_PASSWORD");
     qputenv("TALVO_ROLE_PASSWORD", "Frigo#2026");
     auto other = hostdb::openMemoryDatabase(false);
-    qunsetenv("TALVO_ROLE_PASSWORD");
+    if (wasSet)
+        qputenv("TALVO_ROLE_PASSWORD", previous);
+    else
+        qunsetenv("TALVO_ROLE_PASSWORD");
     EXPECT_EQ(
         errorOf([&] { other->execute(QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY \"Frigo#2026\"")); }),
         QString());
