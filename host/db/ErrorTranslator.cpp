@@ -7,11 +7,18 @@ namespace talvo::hostdb {
 
 namespace {
 
-// The text between the first pair of parentheses after the error code: the constraint's name.
+// The text inside the first parentheses after the error code (nested ones kept): the constraint.
 QString constraintName(const QString& detail) {
-    static const QRegularExpression re(QStringLiteral("\\(([^()]+)\\)"));
-    const QRegularExpressionMatch m = re.match(detail);
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+    const qsizetype open = detail.indexOf(QLatin1Char('('));
+    if (open < 0) return {};
+    int depth = 0;
+    for (qsizetype i = open; i < detail.size(); ++i) {
+        if (detail[i] == QLatin1Char('('))
+            ++depth;
+        else if (detail[i] == QLatin1Char(')') && --depth == 0)
+            return detail.mid(open + 1, i - open - 1).trimmed();
+    }
+    return {};
 }
 
 // ("SCHEMA"."TABLE"."COLUMN") or (SCHEMA.TABLE.COLUMN): the last part names the column.

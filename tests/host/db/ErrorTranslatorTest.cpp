@@ -27,6 +27,8 @@ TEST(ErrorTranslatorTest, TranslatesKnownErrorsAndPassesTheRestThrough) {
         {"ORA-02291: integrity constraint (TALVO_FIN.FK_TCI_ESPECIE) violated - parent key not found",
          "Registro relacionado não encontrado: o código informado não está cadastrado. (restrição: "
          "TALVO_FIN.FK_TCI_ESPECIE)"},
+        {"ORA-02290: check constraint (STATUS IN ('P', 'I', 'C')) violated",
+         "Valor não permitido para este campo. (restrição: STATUS IN ('P', 'I', 'C'))"},
         {"ORA-02292: integrity constraint violated - child record found",
          "Este registro não pode ser excluído porque existem outros registros que dependem dele."},
         {"ORA-00942: table or view does not exist",
