@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 
@@ -68,6 +69,11 @@ QString readStandardInput() {
 }
 
 int runStatements(const Options& options, QTextStream& out, QTextStream& err) {
+    // Opening a missing file would create an empty database: refuse it, as a typo is the likely cause.
+    if (!QFileInfo(options.db).isFile()) {
+        err << "Banco de dados não encontrado: " << options.db << '\n';
+        return kFailed;
+    }
     auto connection = talvo::db::Connection::open(options.db);
     talvo::hostsql::SqlRunner runner(*connection, out);
     const QStringList statements = options.hasStatement

@@ -144,6 +144,12 @@ TEST_F(TalvoSqlProcessTest, ExitCodesForFailuresAndMisuse) {
     EXPECT_TRUE(bad.err.startsWith(QStringLiteral("ORA-00942"))) << bad.err.toStdString();
     EXPECT_TRUE(bad.out.isEmpty());
 
+    const QString missing = s_dir->filePath(QStringLiteral("nao_existe.db"));
+    const Result noFile = runTool({QStringLiteral("--db"), missing, QStringLiteral("SELECT 1 FROM DUAL")});
+    EXPECT_EQ(noFile.exitCode, 1);
+    EXPECT_TRUE(noFile.err.contains(missing)) << noFile.err.toStdString();
+    EXPECT_FALSE(QFile::exists(missing)) << "no empty database left behind";
+
     EXPECT_EQ(runTool({}).exitCode, 2);
     EXPECT_EQ(runTool({QStringLiteral("--db")}).exitCode, 2);
     EXPECT_EQ(runTool({QStringLiteral("--init"), demoPath(), QStringLiteral("--db"), demoPath()}).exitCode,
