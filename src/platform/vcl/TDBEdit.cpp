@@ -1,0 +1,81 @@
+#include "vcl/TDBEdit.h"
+
+#include <QLineEdit>
+
+namespace talvo::vcl {
+
+TDBEdit::TDBEdit(QWidget* parent) : TCustomEdit(Kind::SingleLine, parent), m_link(new FieldDataLink(this)) {
+    m_link->onDataChange = [this] {
+        // While the user types, the record's own notifications must not undo the typing.
+        if (!(m_modified && m_link->Editing())) showField();
+    };
+    m_link->onStateChange = [this] {
+        if (!m_link->Editing()) m_modified = false;
+    };
+}
+
+void TDBEdit::bindDataSource(QObject* dataSource) {
+    setDataSource(qobject_cast<talvo::db::TDataSource*>(dataSource));
+}
+
+QString TDBEdit::fieldText(bool focused) const {
+    talvo::db::TField* f = Field();
+    if (!f) return {};
+    return focused ? f->AsString() : f->DisplayText();
+}
+
+void TDBEdit::writeField(const QString& text) {
+    talvo::db::TField* f = Field();
+    if (text.isEmpty())
+        f->Clear();
+    else
+        f->setAsString(text);
+}
+
+void TDBEdit::showField() {
+    m_showing = true;
+    setText(fieldText(Focused()));
+    m_showing = false;
+    m_modified = false;
+}
+
+void TDBEdit::textChanged() {
+    if (!m_showing && !m_modified) {
+        if (!m_link->Edit()) {
+            // The record cannot change: the typing is undone.
+            if (m_link->Field()) {
+                showField();
+                return;
+            }
+        } else {
+            m_modified = true;
+        }
+    }
+    TCustomEdit::textChanged();
+}
+
+void TDBEdit::UpdateRecord() {
+    if (!m_modified || !Field()) return;
+    if (!m_link->Edit()) return;
+    writeField(Text());
+    m_modified = false;
+}
+
+void TDBEdit::doEnter() {
+    if (!m_modified) showField();
+    TCustomEdit::doEnter();
+}
+
+void TDBEdit::doExit() {
+    try {
+        UpdateRecord();
+    } catch (...) {
+        // Keep the user in the edit with the typed text to correct it.
+        setFocus(Qt::OtherFocusReason);
+        throw;
+    }
+    if (!m_modified) showField();
+    TCustomEdit::doExit();
+}
+
+} // namespace talvo::vcl

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "vcl/TCustomEdit.h"
+
+namespace talvo::vcl {
+
+// A single-line edit with an input mask in the classic form "mask;save literals;blank", e.g.
+// "!99/99/9999;1;_" (9 a digit, 0 a required digit, L/l letters, A/a alphanumerics, ! and > < case
+// markers that the Qt mask keeps as far as it can).
+class TMaskEdit : public TCustomEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString EditMask READ EditMask WRITE setEditMask)
+public:
+    explicit TMaskEdit(QWidget* parent = nullptr) : TCustomEdit(Kind::SingleLine, parent) {}
+    QString EditMask() const { return m_mask; }
+    void setEditMask(const QString& mask);
+
+    // The Qt input mask for a classic edit mask.
+    static QString toQtMask(const QString& mask);
+
+private:
+    QString m_mask;
+};
+
+} // namespace talvo::vcl

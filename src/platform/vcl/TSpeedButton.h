@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QToolButton>
+
+namespace talvo::vcl {
+
+enum class TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+
+// A flat tool bar button (it keeps its own size on a tool bar): caption, glyph (picture above or beside the
+// caption), hint, Enabled and Click. A flat button is raised only under the mouse. Click() runs the handlers
+// as a click by the user does.
+class TSpeedButton : public QToolButton {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_PROPERTY(QString Hint READ Hint WRITE setHint)
+    Q_PROPERTY(bool Flat READ Flat WRITE setFlat)
+public:
+    explicit TSpeedButton(QWidget* parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void setCaption(const QString& caption) { setText(caption); }
+    QString Hint() const { return toolTip(); }
+    void setHint(const QString& hint) { setToolTip(hint); }
+    bool Flat() const { return autoRaise(); }
+    void setFlat(bool flat) { setAutoRaise(flat); }
+    void setGlyph(const QIcon& glyph) { setIcon(glyph); }
+    void setLayout(TButtonLayout layout);
+    bool Enabled() const { return isEnabled(); }
+
+Q_SIGNALS:
+    void Click();
+};
+
+} // namespace talvo::vcl
