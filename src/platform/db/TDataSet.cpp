@@ -49,6 +49,15 @@ void TDataSetPrivate::checkBrowseMode() {
         q->Cancel();
 }
 
+double TDataSetPrivate::orderAt(qsizetype index) const {
+    const qsizetype n = static_cast<qsizetype>(rows.size());
+    if (n == 0) return 1.0;
+    if (index >= n) return rows.back()->order + 1.0;
+    const double next = rows[index]->order;
+    const double prev = index > 0 ? rows[index - 1]->order : next - 1.0;
+    return (prev + next) / 2;
+}
+
 void TDataSetPrivate::logChange(const RecordPtr& record) {
     for (const RecordPtr& r : changeLog)
         if (r == record) return;
@@ -121,7 +130,6 @@ void TDataSet::Open() {
         f->setModified(false);
     d->rows.clear();
     d->changeLog.clear();
-    d->deletedAt.clear();
     d->allFetched = false;
     try {
         d->ensureRow(d->packetSize - 1);
@@ -146,7 +154,6 @@ void TDataSet::Close() {
     closeCursor();
     d->rows.clear();
     d->changeLog.clear();
-    d->deletedAt.clear();
     d->current = -1;
     d->bof = d->eof = true;
     d->allFetched = true;
@@ -463,6 +470,7 @@ void TDataSet::Post() {
         record = std::make_shared<DataSetRecord>();
         record->id = TDataSetPrivate::nextRecordId();
         record->original = QList<Variant>(d->fields.size());
+        record->order = d->orderAt(d->insertAt);
     } else {
         record = d->rows[d->current];
     }
@@ -529,7 +537,6 @@ void TDataSet::Delete() {
             record->status = usDeleted;
             d->logChange(record);
         }
-        d->deletedAt.emplace_back(d->current, record);
     } else {
         applyChange(ukDelete, record->original, record->values);
     }
@@ -564,8 +571,6 @@ void TDataSet::setUpdateObject(TUpdateSQL* updateObject) {
 }
 
 bool TDataSet::UpdatesPending() const {
-    if (d->state == dsEdit || d->state == dsInsert)
-        if (d->editModified && d->cachedUpdates) return true;
     return !d->changeLog.empty();
 }
 
@@ -596,27 +601,22 @@ void TDataSet::CommitUpdates() {
         r->status = usUnmodified;
     }
     d->changeLog.clear();
-    d->deletedAt.clear();
     if (changed && d->refreshAfterPost && Active()) refreshRecords();
 }
 
 void TDataSet::CancelUpdates() {
     if (d->editing()) Cancel();
-    // Deleted records go back where they stood, newest deletion first.
-    for (auto it = d->deletedAt.rbegin(); it != d->deletedAt.rend(); ++it) {
-        if (it->second->status == usInserted) continue;
-        const qsizetype at = std::min<qsizetype>(it->first, static_cast<qsizetype>(d->rows.size()));
-        d->rows.insert(d->rows.begin() + at, it->second);
-    }
+    std::erase_if(d->rows, [](const RecordPtr& r) { return r->status == usInserted; });
     for (const RecordPtr& r : d->changeLog) {
-        if (r->status == usInserted)
-            std::erase(d->rows, r);
-        else
-            r->values = r->original;
+        if (r->status == usInserted) continue;
+        if (r->status == usDeleted) d->rows.push_back(r);
+        r->values = r->original;
         r->status = usUnmodified;
     }
     d->changeLog.clear();
-    d->deletedAt.clear();
+    // Records return to the order in which they were read.
+    std::stable_sort(d->rows.begin(), d->rows.end(),
+                     [](const RecordPtr& a, const RecordPtr& b) { return a->order < b->order; });
     if (Active()) {
         if (d->current >= static_cast<qsizetype>(d->rows.size()))
             d->current = static_cast<qsizetype>(d->rows.size()) - 1;
@@ -670,6 +670,7 @@ bool TDataSet::fetchMore(int count) {
     for (QList<Variant>& values : fetched) {
         auto r = std::make_shared<DataSetRecord>();
         r->id = TDataSetPrivate::nextRecordId();
+        r->order = d->rows.empty() ? 1.0 : d->rows.back()->order + 1.0;
         r->original = values;
         r->values = std::move(values);
         d->rows.push_back(std::move(r));

@@ -18,6 +18,7 @@ enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
 
 struct DataSetRecord {
     qint64 id = 0;
+    double order = 0;        // position among the records as read (inserted ones fall in between)
     QList<Variant> values;   // the record as the dataset shows it
     QList<Variant> original; // as read, or as last written to the database (OldValue)
     TUpdateStatus status = usUnmodified;
@@ -41,7 +42,6 @@ struct TDataSetPrivate {
     bool cachedUpdates = false;
     QPointer<TUpdateSQL> updateObject;
     std::vector<RecordPtr> changeLog; // records with pending changes, in order of their first change
-    std::vector<std::pair<qsizetype, RecordPtr>> deletedAt; // where deleted records stood
     bool refreshAfterPost = false;
     int disableCount = 0;
     int packetSize = 64;
@@ -60,6 +60,8 @@ struct TDataSetPrivate {
     // Posts or cancels a pending edit before the cursor moves (a changed record is posted).
     void checkBrowseMode();
     void logChange(const RecordPtr& record);
+    // The order key of a record inserted before the record at `index`.
+    double orderAt(qsizetype index) const;
 };
 
 } // namespace talvo::db

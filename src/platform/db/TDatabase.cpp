@@ -23,7 +23,11 @@ TDatabase::TDatabase(QObject* parent) : QObject(parent) {
 
 TDatabase::~TDatabase() {
     registry().removeAll(this);
-    CloseDataSets();
+    try {
+        CloseDataSets();
+    } catch (...) {
+        // A handler failing while the database goes away has nobody left to tell.
+    }
 }
 
 TDatabase* TDatabase::find(const QString& databaseName) {

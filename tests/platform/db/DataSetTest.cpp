@@ -1,1 +1,461 @@
 #include "DbFixture.h"
+
+#include "db/StatementTrace.h"
+#include "db/TBlobField.h"
+#include "db/TDataSource.h"
+#include "db/TDatabase.h"
+#include "db/TDateTimeField.h"
+#include "db/TFloatField.h"
+#include "db/TMemoField.h"
+#include "db/TQuery.h"
+#include "db/TStringField.h"
+#include "db/TUpdateSQL.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace talvo;
+using namespace talvo::db;
+
+namespace {
+
+class DataSetFixture : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        database = new TDatabase(&owner);
+        database->setObjectName(QStringLiteral("Database1"));
+        database->setHandle(conn.get());
+    }
+    void TearDown() override {
+        delete database;
+        DbFixture::TearDown();
+    }
+
+    TQuery* query(const QString& sql, const QString& name = QStringLiteral("Q_Teste")) {
+        auto* q = new TQuery(&owner);
+        q->setObjectName(name);
+        q->SQL().setText(sql);
+        return q;
+    }
+
+    // A query over the commission types editable through cached updates and an update object.
+    TQuery* editableTypes() {
+        TQuery* q = query(QStringLiteral("select id_tipo_comissao, descricao, sequencial_especie_comissao "
+                                         "from talvo_fin.tipo_comissao order by id_tipo_comissao"));
+        auto* upd = new TUpdateSQL(&owner);
+        upd->ModifySQL().setText(QStringLiteral("update talvo_fin.tipo_comissao set id_tipo_comissao = "
+                                                ":id_tipo_comissao, descricao = :descricao\n"
+                                                " where id_tipo_comissao = :OLD_ID_TIPO_COMISSAO"));
+        upd->InsertSQL().setText(
+            QStringLiteral("insert into talvo_fin.tipo_comissao (id_tipo_comissao, descricao) "
+                           "values (:id_tipo_comissao, :descricao)"));
+        upd->DeleteSQL().setText(
+            QStringLiteral("delete talvo_fin.tipo_comissao where id_tipo_comissao = :old_id_tipo_comissao"));
+        q->setUpdateObject(upd);
+        q->setCachedUpdates(true);
+        return q;
+    }
+
+    QStringList descriptions() {
+        QStringList out;
+        auto c = conn->query(
+            QStringLiteral("select descricao from talvo_fin.tipo_comissao order by id_tipo_comissao"));
+        while (c->next())
+            out << c->value(0).asString();
+        return out;
+    }
+
+    QObject owner;
+    TDatabase* database = nullptr;
+};
+
+} // namespace
+
+TEST_F(DataSetFixture, FieldsFollowTheColumnTypesAndAreFoundIgnoringCase) {
+    TQuery* q = query(QStringLiteral("select * from talvo_fin.tipo_comissao order by id_tipo_comissao"));
+    q->setDatabaseName(QStringLiteral("data_base"));
+    q->Open();
+    ASSERT_EQ(q->FieldCount(), 6);
+    const QList<QPair<const char*, const char*>> classes{{"id_tipo_comissao", "talvo::db::TFloatField"},
+                                                         {"Descricao", "talvo::db::TStringField"},
+                                                         {"DATA_CADASTRO", "talvo::db::TDateTimeField"},
+                                                         {"obs", "talvo::db::TMemoField"},
+                                                         {"LOGO", "talvo::db::TBlobField"}};
+    for (const auto& [name, cls] : classes)
+        EXPECT_STREQ(q->FieldByName(QLatin1String(name))->metaObject()->className(), cls) << name;
+    EXPECT_EQ(q->Fields(1)->FieldName(), "DESCRICAO");
+    EXPECT_EQ(q->Fields(1)->objectName(), "DESCRICAO");
+    EXPECT_EQ(q->Fields(1)->Size(), 60);
+    EXPECT_EQ(q->FindField(QStringLiteral("nada")), nullptr);
+    EXPECT_THROW(q->FieldByName(QStringLiteral("nada")), EDatabaseError);
+
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DATA_CADASTRO"))->AsDateTime(),
+              QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    TField* id = q->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"));
+    id->setDisplayFormat(QStringLiteral("000000"));
+    EXPECT_EQ(id->DisplayText(), "000001");
+    EXPECT_EQ(id->AsInteger(), 1);
+    EXPECT_TRUE(q->FieldByName(QStringLiteral("OBS"))->IsNull());
+
+    q->SQL().add(QString()); // any change closes the query
+    EXPECT_FALSE(q->Active());
+
+    TQuery* lost = query(QStringLiteral("select 1 from dual"));
+    lost->setDatabaseName(QStringLiteral("Outra_Base"));
+    EXPECT_THROW(lost->Open(), EDatabaseError);
+}
+
+TEST_F(DataSetFixture, NavigationLocateAndBookmarks) {
+    TQuery* q =
+        query(QStringLiteral("select codigo_especie, nome from talvo_fin.especie_comissao order by 1"));
+    q->Open();
+    EXPECT_TRUE(q->Bof());
+    EXPECT_EQ(q->RecNo(), 1);
+    QStringList seen;
+    for (; !q->Eof(); q->Next())
+        seen << q->FieldByName(QStringLiteral("nome"))->AsString();
+    EXPECT_EQ(seen, (QStringList{"Comissão Fixa", "Estorno", "conta gráfica"}));
+    EXPECT_EQ(q->RecNo(), 3);
+    q->Prior();
+    EXPECT_EQ(q->RecNo(), 2);
+    EXPECT_EQ(q->MoveBy(-5), -1);
+    EXPECT_TRUE(q->Bof());
+    q->Last();
+    EXPECT_TRUE(q->Eof());
+    EXPECT_EQ(q->RecordCount(), 3);
+
+    EXPECT_TRUE(q->Locate(QStringLiteral("NOME"), Variant("CONTA GRÁFICA"), loCaseInsensitive));
+    EXPECT_EQ(q->RecNo(), 3);
+    const TBookmark mark = q->GetBookmark();
+    EXPECT_TRUE(q->Locate(QStringLiteral("nome"), Variant("Est"), loPartialKey));
+    EXPECT_EQ(q->RecNo(), 2);
+    EXPECT_FALSE(q->Locate(QStringLiteral("nome"), Variant("estorno")));
+    EXPECT_TRUE(q->Locate(QStringLiteral("codigo_especie;nome"), {Variant(101.0), Variant("Comissão Fixa")}));
+    EXPECT_EQ(q->CompareBookmarks(q->GetBookmark(), mark), -1);
+    q->GotoBookmark(mark);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("codigo_especie"))->AsInteger(), 103);
+
+    q->Close();
+    q->Open();
+    EXPECT_FALSE(q->BookmarkValid(mark));
+    EXPECT_THROW(q->GotoBookmark(mark), EDatabaseError);
+
+    TQuery* empty = query(QStringLiteral("select * from talvo_fin.especie_comissao where 1 = 0"), "Q_Vazia");
+    empty->Open();
+    EXPECT_TRUE(empty->IsEmpty());
+    EXPECT_TRUE(empty->Eof() && empty->Bof());
+    EXPECT_EQ(empty->RecNo(), 0);
+}
+
+TEST_F(DataSetFixture, RowsAreReadOnDemand) {
+    conn->execNative(
+        QStringLiteral("CREATE TABLE TALVO__NUMEROS(N NUMBER);"
+                       "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) "
+                       "INSERT INTO TALVO__NUMEROS SELECT n FROM c;"));
+    TQuery* q = query(QStringLiteral("select n from talvo.numeros order by n"));
+    q->Open();
+    EXPECT_LT(q->bufferedCount(), 100);
+    EXPECT_FALSE(q->allFetched());
+    const TBookmark first = q->GetBookmark();
+    q->MoveBy(150);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("N"))->AsInteger(), 151);
+    EXPECT_LT(q->bufferedCount(), 1000);
+    EXPECT_EQ(q->RecordCount(), 1000);
+    EXPECT_TRUE(q->allFetched());
+    q->GotoBookmark(first); // still valid after more rows were read
+    EXPECT_EQ(q->RecNo(), 1);
+    int walked = 0;
+    for (q->First(); !q->Eof(); q->Next())
+        ++walked;
+    EXPECT_EQ(walked, 1000);
+}
+
+TEST_F(DataSetFixture, AQueryWithoutCachedUpdatesOrUpdateObjectIsReadOnly) {
+    TQuery* q = query(QStringLiteral("select * from talvo_fin.tipo_comissao"));
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("descricao"))->setAsString(QStringLiteral("mudou"));
+    try {
+        q->Post();
+        FAIL() << "posted on a read-only query";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("read-only")) << e.message().toStdString();
+    }
+    EXPECT_EQ(q->State(), dsEdit);
+    q->Cancel();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("descricao"))->AsString(), "Vendedor interno");
+    EXPECT_THROW(q->FieldByName(QStringLiteral("descricao"))->setAsString(QStringLiteral("x")),
+                 EDatabaseError);
+    EXPECT_EQ(descriptions(), (QStringList{"Vendedor interno", "Representante"}));
+}
+
+TEST_F(DataSetFixture, CachedUpdatesApplyCommitAndCancel) {
+    TQuery* q = editableTypes();
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->setAsFloat(10);
+    q->FieldByName(QStringLiteral("DESCRICAO"))->setAsString(QStringLiteral("Interno"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->OldValue(), Variant(1.0));
+    q->Post();
+    q->Append();
+    q->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->setAsFloat(3);
+    q->FieldByName(QStringLiteral("DESCRICAO"))->setAsString(QStringLiteral("Novo"));
+    q->Post();
+    ASSERT_TRUE(q->Locate(QStringLiteral("ID_TIPO_COMISSAO"), Variant(2.0)));
+    q->Delete();
+    EXPECT_TRUE(q->UpdatesPending());
+    EXPECT_EQ(descriptions(), (QStringList{"Vendedor interno", "Representante"})); // nothing written yet
+
+    StatementTrace trace;
+    q->ApplyUpdates();
+    ASSERT_EQ(trace.records().size(), 3);
+    EXPECT_EQ(trace.records()[0].sql, q->UpdateObject()->ModifySQL().text());
+    EXPECT_EQ(trace.records()[0].params.last(),
+              (QPair<QString, Variant>("OLD_ID_TIPO_COMISSAO", Variant(1.0))));
+    EXPECT_EQ(trace.records()[0].params.first(),
+              (QPair<QString, Variant>("id_tipo_comissao", Variant(10.0))));
+    EXPECT_EQ(descriptions(), (QStringList{"Novo", "Interno"}));
+    EXPECT_TRUE(q->UpdatesPending());
+    q->CommitUpdates();
+    EXPECT_FALSE(q->UpdatesPending());
+    q->First();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->OldValue(), Variant(10.0));
+
+    // Cancel: every record returns to what was read.
+    q->Edit();
+    q->FieldByName(QStringLiteral("DESCRICAO"))->setAsString(QStringLiteral("Descartado"));
+    q->Post();
+    q->Last();
+    q->Delete();
+    q->Insert();
+    q->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->setAsFloat(99);
+    q->Post();
+    q->CancelUpdates();
+    EXPECT_FALSE(q->UpdatesPending());
+    EXPECT_EQ(q->RecordCount(), 2);
+    QStringList shown;
+    for (q->First(); !q->Eof(); q->Next())
+        shown << q->FieldByName(QStringLiteral("DESCRICAO"))->AsString();
+    EXPECT_EQ(shown, (QStringList{"Interno", "Novo"}));
+}
+
+TEST_F(DataSetFixture, AFailedApplyKeepsTheCacheAndRollsBackCleanly) {
+    TQuery* q = editableTypes();
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("DESCRICAO"))->setAsString(QStringLiteral("Primeiro"));
+    q->Post();
+    q->Next();
+    q->Edit();
+    q->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->setAsFloat(1); // duplicates the first key
+    q->Post();
+
+    database->StartTransaction();
+    EXPECT_TRUE(database->InTransaction());
+    try {
+        q->ApplyUpdates();
+        FAIL() << "duplicate key applied";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith("ORA-00001")) << e.message().toStdString();
+    }
+    database->Rollback();
+    EXPECT_EQ(descriptions(), (QStringList{"Vendedor interno", "Representante"}));
+    EXPECT_TRUE(q->UpdatesPending());
+    q->First();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO"))->AsString(), "Primeiro");
+
+    // An update that finds no row is a failure, not a silent success.
+    conn->execute(QStringLiteral("delete talvo_fin.tipo_comissao where id_tipo_comissao = 1"));
+    EXPECT_THROW(q->ApplyUpdates(), EDatabaseError);
+}
+
+TEST_F(DataSetFixture, WithAnUpdateObjectEachPostWritesAtOnce) {
+    TQuery* q = editableTypes();
+    q->setCachedUpdates(false);
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("DESCRICAO"))->setAsString(QStringLiteral("Direto"));
+    q->Post();
+    EXPECT_FALSE(q->UpdatesPending());
+    EXPECT_EQ(descriptions(), (QStringList{"Direto", "Representante"}));
+    q->Delete();
+    EXPECT_EQ(descriptions(), QStringList{"Representante"});
+}
+
+TEST_F(DataSetFixture, ExceptionsFromBeforeEventsCancelTheOperation) {
+    TQuery* q = editableTypes();
+    bool abortPost = true;
+    QObject::connect(q, &TDataSet::BeforePost, q, [&](TDataSet*) {
+        if (abortPost) Abort();
+    });
+    QObject::connect(q, &TDataSet::BeforeDelete, q,
+                     [](TDataSet*) { throw EDatabaseError(QStringLiteral("não pode excluir")); });
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("DESCRICAO"))->setAsString(QStringLiteral("Tentativa"));
+    EXPECT_THROW(q->Post(), EAbort);
+    EXPECT_EQ(q->State(), dsEdit);
+    EXPECT_FALSE(q->UpdatesPending());
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO"))->AsString(), "Tentativa"); // the input stays
+    abortPost = false;
+    q->Post();
+    EXPECT_TRUE(q->UpdatesPending());
+
+    EXPECT_THROW(q->Delete(), EDatabaseError);
+    EXPECT_EQ(q->RecordCount(), 2);
+
+    TQuery* other = query(QStringLiteral("select * from dual"), "Q_Outra");
+    QObject::connect(other, &TDataSet::BeforeOpen, other, [](TDataSet*) { Abort(); });
+    EXPECT_THROW(other->Open(), EAbort);
+    EXPECT_FALSE(other->Active());
+}
+
+TEST_F(DataSetFixture, ADetailFollowsItsMaster) {
+    TQuery* master =
+        query(QStringLiteral("select sequencial_especie_comissao, nome from talvo_fin.especie_comissao "
+                             "order by 1"),
+              "Q_Master");
+    auto* source = new TDataSource(&owner);
+    source->setDataSet(master);
+    TQuery* detail = query(QStringLiteral("select descricao from talvo_fin.tipo_comissao "
+                                          "where sequencial_especie_comissao = :SEQUENCIAL_ESPECIE_COMISSAO"),
+                           "Q_Detail");
+    detail->setDataSource(source);
+    int opens = 0;
+    QObject::connect(detail, &TDataSet::AfterOpen, detail, [&](TDataSet*) { ++opens; });
+    master->Open();
+    detail->Open();
+    EXPECT_EQ(detail->RecordCount(), 1);
+    EXPECT_EQ(detail->FieldByName(QStringLiteral("descricao"))->AsString(), "Vendedor interno");
+    master->Next();
+    EXPECT_EQ(opens, 2);
+    EXPECT_TRUE(detail->IsEmpty());
+    master->MoveBy(0); // same row: no reopening
+    EXPECT_EQ(opens, 2);
+    master->First();
+    EXPECT_EQ(opens, 3);
+    EXPECT_EQ(detail->RecordCount(), 1);
+}
+
+TEST_F(DataSetFixture, DataSourcesPassOnStateAndFieldChanges) {
+    TQuery* q = editableTypes();
+    TDataSource source;
+    source.setDataSet(q);
+    int states = 0;
+    QList<TField*> changed;
+    QObject::connect(&source, &TDataSource::StateChange, [&](TDataSource*) { ++states; });
+    QObject::connect(&source, &TDataSource::DataChange, [&](TDataSource*, TField* f) { changed << f; });
+    q->Open();
+    q->Edit();
+    TField* desc = q->FieldByName(QStringLiteral("DESCRICAO"));
+    desc->setAsString(QStringLiteral("novo"));
+    EXPECT_EQ(states, 2);
+    EXPECT_TRUE(changed.contains(desc));
+    EXPECT_EQ(source.State(), dsEdit);
+    changed.clear();
+    q->Cancel();
+    EXPECT_EQ(changed, QList<TField*>{nullptr});
+}
+
+TEST_F(DataSetFixture, MemoAndBlobFieldsCarryAModifiedMark) {
+    TQuery* q = query(QStringLiteral("select id_tipo_comissao, obs, logo from talvo_fin.tipo_comissao"));
+    q->setCachedUpdates(true);
+    q->Open();
+    q->Edit();
+    auto* memo = qobject_cast<TMemoField*>(q->FieldByName(QStringLiteral("OBS")));
+    auto* blob = qobject_cast<TBlobField*>(q->FieldByName(QStringLiteral("LOGO")));
+    ASSERT_TRUE(memo && blob);
+    EXPECT_FALSE(memo->Modified());
+    memo->setAsString(QStringLiteral("texto"));
+    EXPECT_TRUE(memo->Modified());
+    EXPECT_FALSE(blob->Modified());
+    blob->setValue(Variant::fromBlob(QByteArray("\x89PNG", 4)));
+    EXPECT_TRUE(blob->Modified());
+    q->Post();
+    EXPECT_FALSE(memo->Modified());
+}
+
+TEST_F(DataSetFixture, ARefreshAfterPostRereadsTheRow) {
+    TQuery* q = query(QStringLiteral("select t.id_tipo_comissao, t.sequencial_especie_comissao, e.nome "
+                                     "from talvo_fin.tipo_comissao t left join talvo_fin.especie_comissao e "
+                                     "on e.sequencial_especie_comissao = t.sequencial_especie_comissao "
+                                     "order by t.id_tipo_comissao"));
+    auto* upd = new TUpdateSQL(&owner);
+    upd->ModifySQL().setText(
+        QStringLiteral("update talvo_fin.tipo_comissao set sequencial_especie_comissao = "
+                       ":sequencial_especie_comissao where id_tipo_comissao = :old_id_tipo_comissao"));
+    q->setUpdateObject(upd);
+    q->setCachedUpdates(true);
+    q->setRefreshAfterPost(true);
+    q->Open();
+    q->Next();
+    q->Edit();
+    q->FieldByName(QStringLiteral("sequencial_especie_comissao"))->setAsFloat(3);
+    q->Post();
+    q->ApplyUpdates();
+    q->CommitUpdates();
+    EXPECT_EQ(q->RecNo(), 2);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("NOME"))->AsString(), "conta gráfica");
+}
+
+TEST_F(DataSetFixture, ParametersByNameAndPositionWithTypes) {
+    TQuery* q =
+        query(QStringLiteral("select razao_social from talvo_fis.empresa where codigo_empresa = :empresa\n"
+                             "and razao_social <> ':texto' -- :comentario\n"
+                             "and :1 = :1"));
+    ASSERT_EQ(q->ParamCount(), 2);
+    EXPECT_EQ(q->Params().Items(0).Name(), "empresa");
+    q->ParamByName(QStringLiteral("EMPRESA")).setDataType(ftFloat);
+    q->ParamByName(QStringLiteral("EMPRESA")).setAsString(QStringLiteral("7"));
+    q->Params()[1].setAsString(QStringLiteral("a"));
+    q->Open();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("razao_social"))->AsString(), "Laticínios Vale");
+    EXPECT_THROW(q->ParamByName(QStringLiteral("texto")), EDatabaseError);
+
+    TQuery* upd = query(
+        QStringLiteral("update talvo_fis.empresa set razao_social = :r where codigo_empresa = :c"), "U");
+    upd->ParamByName(QStringLiteral("r")).setAsString(QStringLiteral("Nova Razão"));
+    upd->ParamByName(QStringLiteral("c")).setAsFloat(1);
+    upd->ExecSQL();
+    EXPECT_EQ(upd->RowsAffected(), 1);
+}
+
+TEST_F(DataSetFixture, ADatabaseWithoutHandleOpensItsOwnConnectionAndRunsAfterConnect) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("host.db"));
+    {
+        auto setup = Connection::open(file);
+        setup->execNative(QStringLiteral("CREATE TABLE TALVO__CONFIG_TALVO(VALOR NUMBER); "
+                                         "INSERT INTO TALVO__CONFIG_TALVO VALUES (42);"));
+    }
+    qputenv("TALVO_DB", file.toUtf8());
+    database->setHandle(nullptr);
+    EXPECT_FALSE(database->Connected());
+    bool fail = true;
+    int connects = 0;
+    QObject::connect(database, &TDatabase::AfterConnect, database, [&](TDatabase*) {
+        ++connects;
+        TQuery step;
+        step.SQL().setText(QStringLiteral("select valor from talvo.config_talvo"));
+        step.Open();
+        EXPECT_EQ(step.Fields(0)->AsInteger(), 42);
+        if (fail)
+            throw EDatabaseError(
+                QStringLiteral("ORA-01924: role 'TALVO_USER' not granted or does not exist"));
+    });
+    TQuery* q = query(QStringLiteral("select valor from talvo.config_talvo"));
+    EXPECT_THROW(q->Open(), EDatabaseError);
+    EXPECT_FALSE(database->Connected());
+    fail = false;
+    q->Open();
+    EXPECT_TRUE(database->Connected());
+    EXPECT_EQ(connects, 2);
+    EXPECT_EQ(q->Fields(0)->AsInteger(), 42);
+
+    // Attaching a handle drops the own connection and its datasets, without after-connect.
+    database->setHandle(conn.get());
+    EXPECT_FALSE(q->Active());
+    EXPECT_EQ(connects, 2);
+    qunsetenv("TALVO_DB");
+}
