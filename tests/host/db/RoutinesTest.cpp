@@ -185,6 +185,11 @@ TEST_F(RoutinesTest, CommissionVariationHasOneBandPerPerformanceBand) {
     EXPECT_EQ(bandsOf(5, 1), QStringList());
     const QString error = errorOf([&] { run(99, 1); });
     EXPECT_TRUE(error.startsWith(QStringLiteral("ORA-20010"))) << error.toStdString();
+
+    // An unknown commission type fails on its first band and leaves no band behind.
+    const QString orphan = errorOf([&] { run(2, 999); });
+    EXPECT_TRUE(orphan.startsWith(QStringLiteral("ORA-02291"))) << orphan.toStdString();
+    EXPECT_EQ(bandsOf(2, 999), QStringList());
 }
 
 TEST_F(RoutinesTest, SetRoleChecksThePasswordAgainstTheStoredDigest) {
