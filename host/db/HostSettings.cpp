@@ -1,6 +1,6 @@
 #include "host/db/HostSettings.h"
 
-#include <QProcessEnvironment>
+#include <QtGlobal>
 
 namespace talvo::hostdb {
 
