@@ -1,0 +1,399 @@
+#include "C_DetailGrid2.h"
+
+#include "C_EntryGrid2.h"
+
+#include "shell/U_Rotinas.h"
+
+#include "core/Exception.h"
+#include "db/TDataSource.h"
+#include "db/TDatabase.h"
+#include "db/TQuery.h"
+#include "vcl/Control.h"
+#include "vcl/DataBinding.h"
+#include "vcl/Dialogs.h"
+#include "vcl/TApplication.h"
+#include "vcl/TBevel.h"
+#include "vcl/TCustomEdit.h"
+#include "vcl/TDBGrid.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TPanel.h"
+#include "vcl/TPopupMenu.h"
+#include "vcl/TSpeedButton.h"
+#include "vcl/TToolBar.h"
+
+#include <QApplication>
+#include <QMetaMethod>
+
+using namespace talvo;
+using namespace talvo::vcl;
+
+namespace {
+
+template <class T> T* named(QWidget* parent, const QString& name, const QRect& geometry) {
+    auto* w = new T(parent);
+    w->setObjectName(name);
+    w->setGeometry(geometry);
+    return w;
+}
+
+int showSignal(TForm* form) {
+    return form->metaObject()->indexOfSignal("OnShow()");
+}
+
+int showSlot(TForm* form) {
+    return form->metaObject()->indexOfMethod("FormShow()");
+}
+
+} // namespace
+
+// --- view mode
+
+QString TViewModeStore::className(const QObject* object) {
+    const QString name = QString::fromLatin1(object->metaObject()->className());
+    const qsizetype colon = name.lastIndexOf(QLatin1String("::"));
+    return colon < 0 ? name : name.mid(colon + 2);
+}
+
+void TViewModeStore::enter(TForm* form, const QObject* exitButton, const QObject* exitItem) {
+    SavedObjects[0] = TSavedObject{};
+    SavedObjects[0].OnShow = QMetaObject::disconnect(form, showSignal(form), form, showSlot(form));
+    m_showRemoved = true;
+    SavedObjectsCount = 1;
+
+    for (QObject* component : form->Components()) {
+        if (SavedObjectsCount > Capacity) break;
+        const QString cls = className(component);
+        TSavedObject entry;
+        entry.SavedObject = component;
+        entry.SavedClass = cls;
+        if (cls == QLatin1String("TSpeedButton") && component != exitButton) {
+            auto* button = static_cast<QWidget*>(component);
+            entry.Enabled = button->isEnabled();
+            button->setEnabled(false);
+        } else if (cls == QLatin1String("TMenuItem") && component != exitItem) {
+            auto* item = static_cast<QAction*>(component);
+            entry.Enabled = item->isEnabled();
+            item->setEnabled(false);
+        } else if (cls == QLatin1String("TDBGrid")) {
+            auto* grid = static_cast<TDBGrid*>(component);
+            entry.ReadOnly = grid->ReadOnly();
+            grid->setReadOnly(true);
+        } else {
+            continue;
+        }
+        SavedObjects[SavedObjectsCount++] = entry;
+    }
+}
+
+void TViewModeStore::undo(TForm* form) {
+    for (int i = 0; i < SavedObjectsCount; ++i) {
+        const TSavedObject& entry = SavedObjects[i];
+        if (i == 0) {
+            restoreShowHandler(form);
+            continue;
+        }
+        QObject* component = entry.SavedObject;
+        if (!component) continue;
+        if (entry.SavedClass == QLatin1String("TSpeedButton"))
+            static_cast<QWidget*>(component)->setEnabled(entry.Enabled);
+        else if (entry.SavedClass == QLatin1String("TMenuItem"))
+            static_cast<QAction*>(component)->setEnabled(entry.Enabled);
+        else if (entry.SavedClass == QLatin1String("TDBGrid"))
+            static_cast<TDBGrid*>(component)->setReadOnly(entry.ReadOnly);
+    }
+    SavedObjectsCount = 0;
+}
+
+void TViewModeStore::restoreShowHandler(TForm* form) {
+    if (!m_showRemoved) return;
+    if (SavedObjects[0].OnShow)
+        QMetaObject::connect(form, showSignal(form), form, showSlot(form), Qt::DirectConnection);
+    m_showRemoved = false;
+}
+
+// --- shared helpers
+
+void HandOverFocusedField(TForm* form, bool always) {
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != form) focused = nullptr;
+    QWidget* control = focused ? controlOf(focused) : nullptr;
+    auto* edit = qobject_cast<TCustomEdit*>(control);
+    const bool dataAware = edit && dynamic_cast<IDataAware*>(edit);
+    if (!dataAware && !always) return;
+    if (!dataAware) {
+        if (focused) focused->clearFocus();
+        if (control && control->isEnabled() && control->isVisible()) control->setFocus();
+        return;
+    }
+
+    // Take the exit handler that the window bound by name away while the focus leaves.
+    const int exitSignal = edit->metaObject()->indexOfSignal("Exit()");
+    const QByteArray handlerName = edit->objectName().toLatin1() + "Exit()";
+    const int handler = form->metaObject()->indexOfMethod(handlerName.constData());
+    const bool taken = handler >= 0 && QMetaObject::disconnect(edit, exitSignal, form, handler);
+    auto giveBack = [&] {
+        if (taken) QMetaObject::connect(edit, exitSignal, form, handler, Qt::DirectConnection);
+        if (edit->isEnabled() && edit->isVisible()) edit->SetFocus();
+    };
+    try {
+        focused->clearFocus();
+        if (taken) form->metaObject()->method(handler).invoke(form, Qt::DirectConnection);
+    } catch (...) {
+        giveBack();
+        throw;
+    }
+    giveBack();
+}
+
+void DetailFormKeyPress(TForm* form, QChar& key) {
+    if (key != QLatin1Char('\r')) return;
+    QWidget* focused = QApplication::focusWidget();
+    QWidget* control = focused ? controlOf(focused) : nullptr;
+    for (QWidget* w = focused; w && w != form; w = w->parentWidget()) {
+        if (auto* grid = qobject_cast<TDBGrid*>(w)) {
+            // The grid keeps the key as well.
+            const int count = grid->Columns()->Count();
+            if (count > 0)
+                grid->setSelectedIndex(grid->SelectedIndex() + 1 < count ? grid->SelectedIndex() + 1 : 0);
+            return;
+        }
+    }
+    if (auto* edit = qobject_cast<TCustomEdit*>(control); edit && edit->multiLine()) return;
+    key = QChar();
+    form->SelectNext(true);
+}
+
+void CancelaEstadoEdicao(db::TQuery* query) {
+    if (query && (query->State() == db::dsEdit || query->State() == db::dsInsert)) query->Cancel();
+}
+
+// --- TF_DetailGrid2
+
+TF_DetailGrid2::TF_DetailGrid2(QWidget* owner) : TForm(owner) {
+    buildControls();
+}
+
+void TF_DetailGrid2::buildControls() {
+    setBorderStyle(TBorderStyle::bsSizeable);
+    setBorderIcons(true, true, false);
+    setPosition(TPosition::poScreenCenter);
+    setClientWidth(535);
+    setClientHeight(245);
+    setKeyPreview(true);
+
+    Panel_ToolBar = named<TPanel>(this, "Panel_ToolBar", {0, 0, 535, 37});
+    Panel_ToolBar->setColor(Qt::white);
+    Panel_ToolBar->setBevelOuter(TBevelCut::bvNone);
+    setAlign(Panel_ToolBar, TAlign::alTop);
+    Bevel_Panel = named<TBevel>(Panel_ToolBar, "Bevel_Panel", {0, 34, 535, 3});
+    Bevel_Panel->setShape(TBevelShape::bsBottomLine);
+    setAlign(Bevel_Panel, TAlign::alBottom);
+    Panel_TopToolBar = named<TPanel>(Panel_ToolBar, "Panel_TopToolBar", {0, 0, 535, 5});
+    Panel_TopToolBar->setColor(Qt::white);
+    Panel_TopToolBar->setBevelOuter(TBevelCut::bvNone);
+    setAlign(Panel_TopToolBar, TAlign::alTop);
+    ToolBar1 = named<TToolBar>(Panel_ToolBar, "ToolBar1", {0, 5, 535, 30});
+    ToolBar1->setColor(Qt::white);
+    ToolBar1->setButtonWidth(76);
+    ToolBar1->setButtonHeight(26);
+    auto button = [&](const char* name, const char* caption, const char* hint, int left) {
+        auto* b = named<TSpeedButton>(ToolBar1, name, {left, 0, 76, 26});
+        b->setCaption(QString::fromUtf8(caption));
+        b->setHint(QString::fromUtf8(hint));
+        b->setFlat(true);
+        return b;
+    };
+    B_Novo = button("B_Novo", "&Novo", "Grava e insere um novo registro", 0);
+    B_Grava = button("B_Grava", "&Grava", "Grava e fecha a tela", 76);
+    B_Sair = button("B_Sair", "&Sair", "Fechar a tela", 152);
+
+    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
+    Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
+    Grava1 = PopupMenu1->AddItem("Grava1", "&Grava", QKeySequence(Qt::CTRL | Qt::Key_S));
+    N1 = PopupMenu1->AddItem("N1", "-");
+    Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", QKeySequence(Qt::Key_Escape));
+    PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
+    Adiciona1 = PopupMenu2->AddItem("Adiciona1", "&Adiciona", QKeySequence(Qt::Key_Insert));
+    Modifica1 = PopupMenu2->AddItem("Modifica1", "&Modifica", QKeySequence(Qt::ALT | Qt::Key_Return));
+    Exclui1 = PopupMenu2->AddItem("Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    setPopupMenu(PopupMenu1);
+}
+
+void TF_DetailGrid2::lePermissoes() {
+    const TPermissoes p = TPermissoes::Le(this);
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+}
+
+void TF_DetailGrid2::cancelaEdicao() {
+    CancelaEstadoEdicao(MainTable);
+}
+
+void TF_DetailGrid2::NovoRegistro(db::TQuery* MTable) {
+    lePermissoes();
+    m_viewMode.undo(this);
+    MainTable = MTable;
+    SaveObjectsNow = false;
+    Novo();
+    ShowModal();
+    cancelaEdicao();
+}
+
+void TF_DetailGrid2::AlteraRegistro(db::TQuery* MTable) {
+    MainTable = MTable;
+    lePermissoes();
+    m_viewMode.restoreShowHandler(this);
+    SaveObjectsNow = NO_Update;
+    Altera();
+    ShowModal();
+    cancelaEdicao();
+}
+
+void TF_DetailGrid2::ExcluiRegistro(db::TQuery* MTable) {
+    if (MessageDlg(QStringLiteral("Deseja excluir registro?"), TMsgDlgType::mtConfirmation,
+                   {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
+        return;
+    MainTable = MTable;
+    db::TDatabase* database = MainTable->Database();
+    if (!database->InTransaction()) database->StartTransaction();
+    try {
+        MainTable->Delete();
+        MainTable->ApplyUpdates();
+        OnCommit(true);
+        if (database->InTransaction()) database->Commit();
+    } catch (...) {
+        if (database->InTransaction()) database->Rollback();
+        Cancela();
+        throw;
+    }
+    MainTable->CommitUpdates();
+}
+
+void TF_DetailGrid2::ConsultaRegistro(db::TQuery* MTable) {
+    MainTable = MTable;
+    for (QObject* o : std::initializer_list<QObject*>{B_Grava, B_Novo})
+        static_cast<QWidget*>(o)->setEnabled(false);
+    Grava1->setEnabled(false);
+    Novo1->setEnabled(false);
+    try {
+        ShowModal();
+    } catch (...) {
+        B_Grava->setEnabled(true);
+        B_Novo->setEnabled(true);
+        Grava1->setEnabled(true);
+        Novo1->setEnabled(true);
+        throw;
+    }
+    B_Grava->setEnabled(true);
+    B_Novo->setEnabled(true);
+    Grava1->setEnabled(true);
+    Novo1->setEnabled(true);
+}
+
+void TF_DetailGrid2::Novo() {
+    MainTable->Insert();
+}
+
+void TF_DetailGrid2::Altera() {
+    if (MainTable->State() == db::dsBrowse) MainTable->Edit();
+}
+
+void TF_DetailGrid2::Cancela() {
+    CancelaEstadoEdicao(MainTable);
+    MainTable->CancelUpdates();
+}
+
+void TF_DetailGrid2::Grava() {
+    ExecutaOnExit();
+    db::TDatabase* database = MainTable->Database();
+    if (!database->InTransaction()) database->StartTransaction();
+    try {
+        if (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert) MainTable->Post();
+        MainTable->ApplyUpdates();
+        OnCommit(false);
+        if (database->InTransaction()) database->Commit();
+    } catch (...) {
+        if (database->InTransaction()) database->Rollback();
+        Altera();
+        throw;
+    }
+    MainTable->CommitUpdates();
+}
+
+void TF_DetailGrid2::ExecutaOnExit() {
+    HandOverFocusedField(this, false);
+}
+
+void TF_DetailGrid2::FormCreate() {
+    OnCommit = [](bool) {};
+    OnCancel = [] {};
+    m_viewMode.SavedObjectsCount = 0;
+}
+
+void TF_DetailGrid2::FormShow() {
+    if (!FirstTabField) return;
+    try {
+        if (FirstTabField->isEnabled() && FirstTabField->isVisible()) FirstTabField->setFocus();
+    } catch (...) {
+        // Focusing the first field is a convenience; the window works without it.
+    }
+}
+
+void TF_DetailGrid2::FormActivate() {
+    if (!SaveObjectsNow) return;
+    if (!isVisible()) Show();
+    m_viewMode.enter(this, B_Sair, Sair1);
+    SaveObjectsNow = false;
+}
+
+void TF_DetailGrid2::FormClose(TCloseAction& action) {
+    if (!MainTable || NO_Update || !MainTable->CachedUpdates()) return;
+    if (!MainTable->UpdatesPending() && !RegistroAlterado(MainTable)) return;
+    const TModalResult answer =
+        MessageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"), TMsgDlgType::mtConfirmation,
+                   {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel});
+    if (answer == mrYes) {
+        try {
+            Grava();
+        } catch (...) {
+            Application()->HandleException(this, std::current_exception());
+            action = TCloseAction::caNone;
+        }
+    } else if (answer == mrNo) {
+        Cancela();
+    } else {
+        action = TCloseAction::caNone;
+    }
+}
+
+void TF_DetailGrid2::FormKeyPress(QChar& key) {
+    DetailFormKeyPress(this, key);
+}
+
+void TF_DetailGrid2::B_NovoClick() {
+    Grava();
+    Novo();
+    emit OnShow();
+}
+
+void TF_DetailGrid2::B_GravaClick() {
+    Grava();
+    Close();
+}
+
+void TF_DetailGrid2::B_SairClick() {
+    Close();
+}
+
+void TF_DetailGrid2::Novo1Click() {
+    emit B_Novo->Click();
+}
+
+void TF_DetailGrid2::Grava1Click() {
+    emit B_Grava->Click();
+}
+
+void TF_DetailGrid2::Sair1Click() {
+    emit B_Sair->Click();
+}

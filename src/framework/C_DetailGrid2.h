@@ -1,0 +1,134 @@
+#pragma once
+
+#include "vcl/TForm.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+namespace talvo::db {
+class TQuery;
+}
+namespace talvo::vcl {
+class TBevel;
+class TMenuItem;
+class TPanel;
+class TPopupMenu;
+class TSpeedButton;
+class TToolBar;
+} // namespace talvo::vcl
+
+// The saved state of one component while a detail window is in view mode.
+struct TSavedObject {
+    QPointer<QObject> SavedObject;
+    QString SavedClass;
+    bool Enabled = false;
+    bool ReadOnly = false;
+    bool OnShow = false; // entry 0: the window had its show handler
+};
+
+// View mode of a detail window: every speed button but the exit button, every menu item but the exit
+// item and every data grid are made unusable, and the window's show handler is taken away, until the
+// saved states are given back. Entry 0 holds the show handler, entries 1..512 components; components
+// beyond that capacity are left as they are, so the store never overflows.
+class TViewModeStore {
+public:
+    static constexpr int Capacity = 512;
+
+    std::array<TSavedObject, Capacity + 1> SavedObjects;
+    int SavedObjectsCount = 0;
+
+    void enter(talvo::vcl::TForm* form, const QObject* exitButton, const QObject* exitItem);
+    // Gives every saved component and the show handler back, then forgets them.
+    void undo(talvo::vcl::TForm* form);
+    // Puts the show handler back if view mode had taken it away.
+    void restoreShowHandler(talvo::vcl::TForm* form);
+    bool showHandlerRemoved() const { return m_showRemoved; }
+
+    // The class name without namespace, as the saved entries record it.
+    static QString className(const QObject* object);
+
+private:
+    bool m_showRemoved = false;
+};
+
+// Hands the pending input of the focused data-aware edit to its field and runs the edit's exit handler
+// once while it is taken away. `always` also removes the focus when another control has it.
+void HandOverFocusedField(talvo::vcl::TForm* form, bool always);
+
+// Base of the modal windows that edit one record of their caller's query inside a transaction.
+class TF_DetailGrid2 : public talvo::vcl::TForm {
+    Q_OBJECT
+public:
+    explicit TF_DetailGrid2(QWidget* owner = nullptr);
+
+    void NovoRegistro(talvo::db::TQuery* MTable);
+    void AlteraRegistro(talvo::db::TQuery* MTable);
+    void ExcluiRegistro(talvo::db::TQuery* MTable);
+    void ConsultaRegistro(talvo::db::TQuery* MTable);
+
+    virtual void Novo();
+    virtual void Grava();
+    void Altera();
+    void Cancela();
+    void ExecutaOnExit();
+
+    talvo::db::TQuery* MainTable = nullptr;
+    talvo::vcl::TModalResult ButtonResult = talvo::vcl::mrNone;
+    QWidget* FirstTabField = nullptr;
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+    std::function<void(bool)> OnCommit;
+    std::function<void()> OnCancel;
+
+    talvo::vcl::TPanel* Panel_ToolBar;
+    talvo::vcl::TBevel* Bevel_Panel;
+    talvo::vcl::TPanel* Panel_TopToolBar;
+    talvo::vcl::TToolBar* ToolBar1;
+    talvo::vcl::TSpeedButton* B_Novo;
+    talvo::vcl::TSpeedButton* B_Grava;
+    talvo::vcl::TSpeedButton* B_Sair;
+    talvo::vcl::TPopupMenu* PopupMenu1;
+    talvo::vcl::TMenuItem* Novo1;
+    talvo::vcl::TMenuItem* Grava1;
+    talvo::vcl::TMenuItem* N1;
+    talvo::vcl::TMenuItem* Sair1;
+    talvo::vcl::TPopupMenu* PopupMenu2;
+    talvo::vcl::TMenuItem* Adiciona1;
+    talvo::vcl::TMenuItem* Modifica1;
+    talvo::vcl::TMenuItem* Exclui1;
+
+    // The view-mode store (for tests and descendants that inspect it).
+    const TViewModeStore& viewMode() const { return m_viewMode; }
+
+public Q_SLOTS:
+    virtual void FormCreate();
+    virtual void FormShow();
+    virtual void FormActivate();
+    virtual void FormClose(talvo::vcl::TCloseAction& action);
+    virtual void FormKeyPress(QChar& key);
+    virtual void B_NovoClick();
+    virtual void B_GravaClick();
+    virtual void B_SairClick();
+    virtual void Novo1Click();
+    virtual void Grava1Click();
+    virtual void Sair1Click();
+
+private:
+    void buildControls();
+    void lePermissoes();
+    void cancelaEdicao();
+
+    QString LogTalvo;
+    QWidget* CurrentComponent = nullptr;
+    TViewModeStore m_viewMode;
+    bool SaveObjectsNow = false;
+};
+
+// Enter moves to the next control; in a data grid to the next column (wrapping), in a memo nothing.
+void DetailFormKeyPress(talvo::vcl::TForm* form, QChar& key);
+// Puts the query back out of edit or insert state after a modal edit.
+void CancelaEstadoEdicao(talvo::db::TQuery* query);

@@ -1,0 +1,299 @@
+#include "C_DetailGrid5.h"
+
+#include "C_EntryGrid2.h"
+
+#include "search/SqlText.h"
+#include "search/TitleOrdering.h"
+#include "shell/U_Rotinas.h"
+
+#include "core/Exception.h"
+#include "db/TDataSource.h"
+#include "db/TDatabase.h"
+#include "db/TQuery.h"
+#include "vcl/Control.h"
+#include "vcl/Dialogs.h"
+#include "vcl/TApplication.h"
+#include "vcl/TBevel.h"
+#include "vcl/TDBGrid.h"
+#include "vcl/TDBGridColumn.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TPanel.h"
+#include "vcl/TPopupMenu.h"
+#include "vcl/TSpeedButton.h"
+#include "vcl/TToolBar.h"
+
+#include <QHash>
+
+using namespace talvo;
+using namespace talvo::vcl;
+
+namespace {
+
+template <class T> T* named(QWidget* parent, const QString& name, const QRect& geometry) {
+    auto* w = new T(parent);
+    w->setObjectName(name);
+    w->setGeometry(geometry);
+    return w;
+}
+
+} // namespace
+
+TF_DetailGrid5::TF_DetailGrid5(QWidget* owner) : TForm(owner) {
+    buildControls();
+}
+
+void TF_DetailGrid5::buildControls() {
+    setBorderStyle(TBorderStyle::bsSingle);
+    setPosition(TPosition::poScreenCenter);
+    setClientWidth(525);
+    setClientHeight(347);
+    setKeyPreview(true);
+
+    Panel_ToolBar = named<TPanel>(this, "Panel_ToolBar", {0, 0, 525, 37});
+    Panel_ToolBar->setColor(Qt::white);
+    Panel_ToolBar->setBevelOuter(TBevelCut::bvNone);
+    setAlign(Panel_ToolBar, TAlign::alTop);
+    Bevel_Panel = named<TBevel>(Panel_ToolBar, "Bevel_Panel", {0, 34, 525, 3});
+    Bevel_Panel->setShape(TBevelShape::bsBottomLine);
+    setAlign(Bevel_Panel, TAlign::alBottom);
+    Panel_TopToolBar = named<TPanel>(Panel_ToolBar, "Panel_TopToolBar", {0, 0, 525, 5});
+    Panel_TopToolBar->setColor(Qt::white);
+    Panel_TopToolBar->setBevelOuter(TBevelCut::bvNone);
+    setAlign(Panel_TopToolBar, TAlign::alTop);
+    ToolBar1 = named<TToolBar>(Panel_ToolBar, "ToolBar1", {0, 5, 525, 30});
+    ToolBar1->setColor(Qt::white);
+    ToolBar1->setButtonWidth(65);
+    ToolBar1->setButtonHeight(26);
+    auto button = [&](const char* name, const char* caption, const char* hint, int left) {
+        auto* b = named<TSpeedButton>(ToolBar1, name, {left, 0, 65, 26});
+        b->setCaption(QString::fromUtf8(caption));
+        b->setHint(QString::fromUtf8(hint));
+        b->setFlat(true);
+        b->setLayout(TButtonLayout::blGlyphTop);
+        return b;
+    };
+    Template_Separator1 = named<TPanel>(ToolBar1, "Template_Separator1", {0, 0, 5, 26});
+    Template_Separator1->setBevelOuter(TBevelCut::bvNone);
+    B_Novo = button("B_Novo", "&Novo", "Gravar e inserir um registro", 5);
+    B_Grava = button("B_Grava", "&Grava", "Gravar e fechar a tela", 70);
+    Template_Separator2 = named<TPanel>(ToolBar1, "Template_Separator2", {135, 0, 8, 26});
+    Template_Separator2->setBevelOuter(TBevelCut::bvNone);
+    B_Sair = button("B_Sair", "&Sair", "Fechar a janela", 143);
+
+    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
+    Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
+    Grava1 = PopupMenu1->AddItem("Grava1", "&Grava", QKeySequence(Qt::CTRL | Qt::Key_S));
+    N1 = PopupMenu1->AddItem("N1", "-");
+    Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", QKeySequence(Qt::Key_Escape));
+    PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
+    Adiciona1 = PopupMenu2->AddItem("Adiciona1", "&Adiciona", QKeySequence(Qt::Key_Insert));
+    Modifica1 = PopupMenu2->AddItem("Modifica1", "&Modifica", QKeySequence(Qt::Key_Return));
+    Exclui1 = PopupMenu2->AddItem("Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    setPopupMenu(PopupMenu1);
+}
+
+QString TF_DetailGrid5::Texto(const QString& id, int language) {
+    static const QHash<QString, QStringList> texts = {
+        {QStringLiteral("IDS_0"),
+         {QStringLiteral("Deseja excluir registro?"), QStringLiteral("Desea borrar el registro?"),
+          QStringLiteral("Do you delete record?")}},
+        {QStringLiteral("IDS_1"),
+         {QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+          QStringLiteral("Desea gravar el registro?"), QStringLiteral("Do you save record?")}},
+    };
+    const auto found = texts.constFind(id);
+    if (found == texts.constEnd()) return QString();
+    const int index = language >= 1 && language <= 3 ? language - 1 : 0;
+    return found->at(index);
+}
+
+void TF_DetailGrid5::lePermissoes() {
+    const TPermissoes p = TPermissoes::Le(this);
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+}
+
+void TF_DetailGrid5::NovoRegistro(db::TQuery* MTable) {
+    MainTable = MTable;
+    lePermissoes();
+    m_viewMode.undo(this);
+    MainTable = MTable;
+    SaveObjectsNow = false;
+    Novo();
+    ShowModal();
+    CancelaEstadoEdicao(MainTable);
+}
+
+void TF_DetailGrid5::AlteraRegistro(db::TQuery* MTable) {
+    MainTable = MTable;
+    lePermissoes();
+    m_viewMode.restoreShowHandler(this);
+    SaveObjectsNow = NO_Update;
+    Altera();
+    ShowModal();
+    CancelaEstadoEdicao(MainTable);
+}
+
+void TF_DetailGrid5::ExcluiRegistro(db::TQuery* MTable, bool Pergunta, int Retorno) {
+    const int answer = Pergunta
+                           ? MessageDlg(Texto(QStringLiteral("IDS_0"), Language), TMsgDlgType::mtConfirmation,
+                                        {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo})
+                           : Retorno;
+    if (answer != mrYes) return;
+    MainTable = MTable;
+    db::TDatabase* database = MainTable->Database();
+    if (!database->InTransaction()) database->StartTransaction();
+    try {
+        MainTable->Delete();
+        MainTable->ApplyUpdates();
+        OnCommit(true);
+        if (database->InTransaction()) database->Commit();
+    } catch (...) {
+        if (database->InTransaction()) database->Rollback();
+        Cancela();
+        throw;
+    }
+    MainTable->CommitUpdates();
+}
+
+void TF_DetailGrid5::ConsultaRegistro(db::TQuery* MTable) {
+    MainTable = MTable;
+    const bool grava = B_Grava->isEnabled(), novo = B_Novo->isEnabled();
+    const bool grava1 = Grava1->isEnabled(), novo1 = Novo1->isEnabled();
+    B_Grava->setEnabled(false);
+    B_Novo->setEnabled(false);
+    Grava1->setEnabled(false);
+    Novo1->setEnabled(false);
+    auto restore = [&] {
+        B_Grava->setEnabled(grava);
+        B_Novo->setEnabled(novo);
+        Grava1->setEnabled(grava1);
+        Novo1->setEnabled(novo1);
+    };
+    try {
+        ShowModal();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void TF_DetailGrid5::Novo() {
+    MainTable->Insert();
+}
+
+void TF_DetailGrid5::Altera() {
+    if (MainTable->State() == db::dsBrowse) MainTable->Edit();
+}
+
+void TF_DetailGrid5::Cancela() {
+    CancelaEstadoEdicao(MainTable);
+    MainTable->CancelUpdates();
+}
+
+void TF_DetailGrid5::Grava() {
+    db::TDatabase* database = MainTable->Database();
+    if (!database->InTransaction()) database->StartTransaction();
+    try {
+        if (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert) MainTable->Post();
+        MainTable->ApplyUpdates();
+        OnCommit(false);
+        if (database->InTransaction()) database->Commit();
+    } catch (...) {
+        if (database->InTransaction()) database->Rollback();
+        Altera();
+        throw;
+    }
+    MainTable->CommitUpdates();
+}
+
+void TF_DetailGrid5::ExecutaOnExit() {
+    HandOverFocusedField(this, true);
+}
+
+void TF_DetailGrid5::OrdenaPorTitulo(db::TQuery* query, const QString& fieldName) {
+    TCursorGuard hourglass;
+    const QStringList lines = TitleOrdering::detailGrid(query->SQL().lines(), fieldName);
+    query->SQL().clear();
+    for (const QString& line : lines)
+        query->SQL().add(line);
+    query->Open();
+}
+
+void TF_DetailGrid5::CliqueTitulo(TColumn* column) {
+    auto* query = qobject_cast<db::TQuery*>(column->Grid()->DataSet());
+    if (query) OrdenaPorTitulo(query, column->FieldName());
+}
+
+void TF_DetailGrid5::FormCreate() {
+    OnCommit = [](bool) {};
+    OnCancel = [] {};
+    FirstTabField = ActiveControl();
+}
+
+void TF_DetailGrid5::FormShow() {
+    if (FirstTabField && FirstTabField->isEnabled() && FirstTabField->isVisible()) FirstTabField->setFocus();
+}
+
+void TF_DetailGrid5::FormActivate() {
+    if (!SaveObjectsNow) return;
+    if (!isVisible()) Show();
+    m_viewMode.enter(this, B_Sair, Sair1);
+    SaveObjectsNow = false;
+}
+
+void TF_DetailGrid5::FormClose(TCloseAction& action) {
+    if (!MainTable || NO_Update) return;
+    if (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert) ExecutaOnExit();
+    if (!MainTable->CachedUpdates() || (!MainTable->UpdatesPending() && !RegistroAlterado(MainTable))) return;
+    const TModalResult answer =
+        MessageDlg(Texto(QStringLiteral("IDS_1"), Language), TMsgDlgType::mtConfirmation,
+                   {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel});
+    if (answer == mrYes) {
+        try {
+            Grava();
+        } catch (...) {
+            Application()->HandleException(this, std::current_exception());
+            action = TCloseAction::caNone;
+        }
+    } else if (answer == mrNo) {
+        Cancela();
+    } else {
+        action = TCloseAction::caNone;
+    }
+}
+
+void TF_DetailGrid5::FormKeyPress(QChar& key) {
+    DetailFormKeyPress(this, key);
+}
+
+void TF_DetailGrid5::B_NovoClick() {
+    ExecutaOnExit();
+    Grava();
+    Novo();
+    emit OnShow();
+}
+
+void TF_DetailGrid5::B_GravaClick() {
+    ExecutaOnExit();
+    Grava();
+    Close();
+}
+
+void TF_DetailGrid5::B_SairClick() {
+    Close();
+}
+
+void TF_DetailGrid5::Novo1Click() {
+    emit B_Novo->Click();
+}
+
+void TF_DetailGrid5::Grava1Click() {
+    emit B_Grava->Click();
+}
+
+void TF_DetailGrid5::Sair1Click() {
+    emit B_Sair->Click();
+}

@@ -1,0 +1,218 @@
+#include "C_PesquisaGlobal.h"
+
+#include "search/Layout.h"
+#include "search/SqlText.h"
+#include "search/TitleOrdering.h"
+
+#include "core/Exception.h"
+#include "db/TDataSource.h"
+#include "db/TQuery.h"
+#include "vcl/Dialogs.h"
+#include "vcl/TDBGrid.h"
+#include "vcl/TDBGridColumn.h"
+#include "vcl/TEdit.h"
+#include "vcl/TLabel.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TPopupMenu.h"
+#include "vcl/TRadioButton.h"
+
+using namespace talvo;
+using namespace talvo::vcl;
+using layout::named;
+
+namespace {
+
+struct SavedParam {
+    QString name;
+    db::TFieldType type;
+    Variant value;
+};
+
+QList<SavedParam> saveParams(const db::TQuery* query) {
+    QList<SavedParam> saved;
+    for (int i = 0; i < query->ParamCount(); ++i) {
+        const db::TParam& p = query->Params().Items(i);
+        saved.append({p.Name(), p.DataType(), p.Value()});
+    }
+    return saved;
+}
+
+void setStatement(db::TQuery* query, const QString& text, const QList<SavedParam>& params) {
+    query->Close();
+    query->SQL().clear();
+    query->SQL().add(text);
+    for (const SavedParam& s : params) {
+        if (db::TParam* p = query->Params().FindParam(s.name)) {
+            p->setDataType(s.type);
+            p->setValue(s.value);
+        }
+    }
+}
+
+} // namespace
+
+void OrdenaGridPorTitulo(TDBGrid* grid, TColumn* column) {
+    auto* query = qobject_cast<db::TQuery*>(grid->DataSet());
+    if (!query || !column) return;
+    TCursorGuard hourglass;
+    const QStringList oldLines = query->SQL().lines();
+    const QList<SavedParam> params = saveParams(query);
+    const QString statement = TitleOrdering::pesquisaGlobal(SqlText::text(oldLines), column->FieldName());
+    try {
+        setStatement(query, statement, params);
+        query->Open();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const Exception&) {
+        MessageDlg(QStringLiteral("Erro no filtro!"), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+        query->Close();
+        query->SQL().clear();
+        for (const QString& line : oldLines)
+            query->SQL().add(line);
+        for (const SavedParam& s : params) {
+            if (db::TParam* p = query->Params().FindParam(s.name)) {
+                p->setDataType(s.type);
+                p->setValue(s.value);
+            }
+        }
+        query->Open();
+        Abort();
+    }
+}
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TForm(owner) {
+    setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    setCaption(QStringLiteral("Pesquisa "));
+    setPosition(TPosition::poScreenCenter);
+    setClientWidth(426);
+    setClientHeight(336);
+
+    TToolBar* bar = layout::toolBar(this, 426);
+    B_OK = layout::button(bar, "B_OK", "&OK", {0, 0, 70, 26});
+    B_Cancela = layout::button(bar, "B_Cancela", "&Cancela", {70, 0, 70, 26});
+    B_Tabela = layout::button(bar, "B_Tabela", "&Tabela", {140, 0, 70, 26});
+    B_Tabela->setVisible(false);
+
+    Panel_Pesquisa = named<TPanel>(this, "Panel_Pesquisa", {0, 37, 426, 64});
+    Label1 = named<TLabel>(Panel_Pesquisa, "Label1", {8, 4, 110, 16});
+    Label1->setCaption(QStringLiteral("Modo de Pesquisa:"));
+    RadioButton1 = named<TRadioButton>(Panel_Pesquisa, "RadioButton1", {120, 4, 90, 18});
+    RadioButton1->setCaption(QStringLiteral("Conteúdo"));
+    RadioButton1->setToolTip(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioButton1->setChecked(true);
+    RadioButton2 = named<TRadioButton>(Panel_Pesquisa, "RadioButton2", {212, 4, 100, 18});
+    RadioButton2->setCaption(QStringLiteral("Iniciado por"));
+    RadioButton2->setToolTip(QStringLiteral("Considera o início do campo para executar a pesquisa"));
+    RadioButton3 = named<TRadioButton>(Panel_Pesquisa, "RadioButton3", {314, 4, 108, 18});
+    RadioButton3->setCaption(QStringLiteral("Finalizado por"));
+    RadioButton3->setToolTip(QStringLiteral("Considera o final do campo para executar a pesquisa"));
+    Word_Search = named<TEdit>(Panel_Pesquisa, "Word_Search", {8, 30, 320, 24});
+    B_Pesquisar = layout::button(Panel_Pesquisa, "B_Pesquisar", "&Pesquisar", {334, 30, 84, 24});
+
+    Query = new db::TQuery(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    DataSource1 = new db::TDataSource(this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DataSource1->setDataSet(Query);
+    DBGrid1 = named<TDBGrid>(this, "DBGrid1", {0, 101, 426, 235});
+    DBGrid1->setDataSource(DataSource1);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgRowSelect |
+                        dgAlwaysShowSelection);
+
+    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
+    Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", QKeySequence(Qt::Key_F3));
+    OK1 = PopupMenu1->AddItem("OK1", "OK", QKeySequence(Qt::Key_Return));
+    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", QKeySequence(Qt::Key_Escape));
+    setControlPopupMenu(DBGrid1, PopupMenu1);
+    PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
+    Localizar1 = PopupMenu2->AddItem("Localizar1", "&Localizar", QKeySequence(Qt::Key_Return));
+    setControlPopupMenu(Panel_Pesquisa, PopupMenu2);
+}
+
+void TF_PesquisaGlobal::setWordSearch() {
+    using Mode = SearchCondition::WordMode;
+    const Mode mode = RadioButton2->isChecked()   ? Mode::IniciadoPor
+                      : RadioButton3->isChecked() ? Mode::FinalizadoPor
+                                                  : Mode::Conteudo;
+    Query->ParamByName(QStringLiteral("WordSearch"))
+        .setAsString(SearchCondition::wordSearchPattern(Word_Search->Text(), mode));
+}
+
+void TF_PesquisaGlobal::FormShow() {
+    Pesquisar1->setEnabled(WordSearch);
+    Word_Search->setText(QString());
+    if (WordSearch) {
+        Panel_Pesquisa->setVisible(true);
+        Word_Search->SetFocus();
+        setWordSearch();
+    } else {
+        Panel_Pesquisa->setVisible(false);
+    }
+    Query->Close();
+    Query->Open();
+}
+
+Variant TF_PesquisaGlobal::Open() {
+    Variant result;
+    try {
+        if (ShowModal() == mrOk) {
+            result = Query->Fields(ResultField - 1)->Value();
+            Results.clear();
+            for (int i = 0; i < Query->FieldCount(); ++i)
+                Results << Query->Fields(i)->Value();
+        }
+    } catch (...) {
+        Query->Close();
+        throw;
+    }
+    Query->Close();
+    return result;
+}
+
+Variant TF_PesquisaGlobal::GetResults(int index) const {
+    if (index < 1 || index > Results.size())
+        throw Exception(QStringLiteral("Coluna %1 fora do resultado da pesquisa.").arg(index));
+    return Results.at(index - 1);
+}
+
+void TF_PesquisaGlobal::B_OKClick() {
+    setModalResult(mrOk);
+}
+
+void TF_PesquisaGlobal::B_CancelaClick() {
+    setModalResult(mrCancel);
+}
+
+void TF_PesquisaGlobal::B_PesquisarClick() {
+    TCursorGuard hourglass;
+    setWordSearch();
+    Query->Close();
+    Query->Open();
+}
+
+void TF_PesquisaGlobal::DBGrid1DblClick() {
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(TColumn* column) {
+    OrdenaGridPorTitulo(DBGrid1, column);
+}
+
+void TF_PesquisaGlobal::Pesquisar1Click() {
+    B_PesquisarClick();
+}
+
+void TF_PesquisaGlobal::OK1Click() {
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal::Cancela1Click() {
+    B_CancelaClick();
+}
+
+void TF_PesquisaGlobal::Localizar1Click() {
+    B_PesquisarClick();
+    DBGrid1->setFocus();
+}

@@ -1,0 +1,187 @@
+#include "C_PesquisaGlobal5.h"
+
+#include "search/Layout.h"
+#include "search/SearchQuery.h"
+
+#include "db/TDataSource.h"
+#include "db/TQuery.h"
+#include "vcl/TComboBox.h"
+#include "vcl/TDBGrid.h"
+#include "vcl/TDBGridColumn.h"
+#include "vcl/TEdit.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TPopupMenu.h"
+#include "vcl/TRadioButton.h"
+
+using namespace talvo;
+using namespace talvo::vcl;
+using layout::named;
+
+bool AceitaLinhaUnica(db::TQuery* query) {
+    if (query->IsEmpty()) return false;
+    query->First();
+    query->Next();
+    if (!query->Eof()) {
+        query->First();
+        return false;
+    }
+    query->First();
+    return true;
+}
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner) : TForm(owner) {
+    setObjectName(QStringLiteral("F_PesquisaGlobal5"));
+    setCaption(QStringLiteral("Pesquisa "));
+    setPosition(TPosition::poScreenCenter);
+    setClientWidth(705);
+    setClientHeight(440);
+
+    TToolBar* bar = layout::toolBar(this, 705);
+    B_OK = layout::button(bar, "B_OK", "&OK", {0, 0, 70, 26});
+    B_Cancela = layout::button(bar, "B_Cancela", "&Cancela", {70, 0, 70, 26});
+    B_Localizar = layout::button(bar, "B_Localizar", "&Localizar", {140, 0, 70, 26}, "Localiza um registro");
+    B_Localizar->setEnabled(false);
+
+    Panel_Pesquisa = named<TPanel>(this, "Panel_Pesquisa", {0, 37, 705, 60});
+    ComboBox1 = named<TComboBox>(Panel_Pesquisa, "ComboBox1", {8, 6, 180, 24});
+    ComboBox1->setStyle(TComboBoxStyle::csDropDownList);
+    ComboBox2 = named<TComboBox>(Panel_Pesquisa, "ComboBox2", {192, 6, 110, 24});
+    ComboBox2->setStyle(TComboBoxStyle::csDropDownList);
+    ComboBox2->setItems(SearchCondition::Operators5);
+    Word_Search = named<TEdit>(Panel_Pesquisa, "Word_Search", {306, 6, 390, 24});
+    RadioButton1 = named<TRadioButton>(Panel_Pesquisa, "RadioButton1", {8, 34, 100, 20});
+    RadioButton1->setCaption(QStringLiteral("&Maiúsculas"));
+    RadioButton1->setChecked(true);
+    RadioButton2 = named<TRadioButton>(Panel_Pesquisa, "RadioButton2", {112, 34, 100, 20});
+    RadioButton2->setCaption(QStringLiteral("Mi&núsculas"));
+    RadioButton3 = named<TRadioButton>(Panel_Pesquisa, "RadioButton3", {216, 34, 100, 20});
+    RadioButton3->setCaption(QStringLiteral("&Idêntico"));
+
+    Query = new db::TQuery(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    DataSource1 = new db::TDataSource(this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DataSource1->setDataSet(Query);
+    DBGrid1 = named<TDBGrid>(this, "DBGrid1", {0, 97, 705, 343});
+    DBGrid1->setDataSource(DataSource1);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgRowSelect |
+                        dgAlwaysShowSelection);
+
+    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
+    Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", QKeySequence(Qt::Key_F3));
+    OK1 = PopupMenu1->AddItem("OK1", "OK", QKeySequence(Qt::Key_Return));
+    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", QKeySequence(Qt::Key_Escape));
+    setPopupMenu(PopupMenu1);
+    PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
+    Localizar2 = PopupMenu2->AddItem("Localizar2", "Localizar", QKeySequence(Qt::Key_Return));
+    setControlPopupMenu(Word_Search, PopupMenu2);
+}
+
+SearchCondition::CaseMode TF_PesquisaGlobal5::caseMode() const {
+    if (RadioButton2->isChecked()) return SearchCondition::CaseMode::Minusculas;
+    if (RadioButton3->isChecked()) return SearchCondition::CaseMode::Identico;
+    return SearchCondition::CaseMode::Maiusculas;
+}
+
+Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                 pgStyle Style, const QString& OrderField) {
+    this->ResultField = ResultField;
+    Query->Close();
+    SearchQuery::setLines(Query, SearchCondition::wrapped(SQL, OrderField));
+    Query->Open();
+
+    const bool search = Style == pgWordSearch;
+    B_Localizar->setVisible(search);
+    Panel_Pesquisa->setVisible(search);
+    Localizar1->setEnabled(search);
+    if (search) {
+        QStringList fields;
+        for (int i = 0; i < Query->FieldCount(); ++i)
+            fields << Query->Fields(i)->FieldName();
+        ComboBox1->setItems(fields);
+        ComboBox1->setItemIndex(DefaultField - 1);
+        for (int i = 0; i < ComboBox1->count(); ++i) {
+            if (ComboBox1->itemText(i).toUpper() == QLatin1String("ROWID")) {
+                ComboBox1->removeItem(i);
+                break;
+            }
+        }
+        ComboBox2->setItemIndex(DefaultOperator - 1);
+        Tag = 1;
+    } else {
+        Tag = 0;
+    }
+
+    Variant result;
+    try {
+        if (ShowModal() == mrOk) result = Query->Fields(ResultField - 1)->Value();
+    } catch (...) {
+        Query->Close();
+        throw;
+    }
+    Query->Close();
+    return result;
+}
+
+void TF_PesquisaGlobal5::FormShow() {
+    if (Tag == 1) {
+        Word_Search->SetFocus();
+        Word_Search->SelectAll();
+    } else {
+        DBGrid1->setFocus();
+    }
+}
+
+void TF_PesquisaGlobal5::QueryAfterOpen(db::TDataSet* dataSet) {
+    for (int i = 0; i < dataSet->FieldCount(); ++i) {
+        if (dataSet->Fields(i)->FieldName().toUpper() == QLatin1String("ROWID"))
+            dataSet->Fields(i)->setVisible(false);
+    }
+    for (int i = 0; i < DBGrid1->Columns()->Count(); ++i) {
+        TColumn* column = DBGrid1->Columns()->Items(i);
+        if (column->FieldName().toUpper() == QLatin1String("ROWID")) column->setVisible(false);
+    }
+}
+
+void TF_PesquisaGlobal5::B_OKClick() {
+    setModalResult(mrOk);
+}
+
+void TF_PesquisaGlobal5::B_CancelaClick() {
+    setModalResult(mrCancel);
+}
+
+void TF_PesquisaGlobal5::B_LocalizarClick() {
+    SearchQuery::search(Query, ComboBox1->Text(), ComboBox2->Text(), Word_Search->Text(), caseMode());
+    if (AceitaLinhaUnica(Query)) B_OKClick();
+}
+
+void TF_PesquisaGlobal5::Word_SearchChange() {
+    B_Localizar->setEnabled(!Word_Search->Text().isEmpty());
+}
+
+void TF_PesquisaGlobal5::DBGrid1DblClick() {
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal5::DBGrid1TitleClick(TColumn* column) {
+    SearchQuery::orderAscending(Query, column->FieldName());
+}
+
+void TF_PesquisaGlobal5::Localizar1Click() {
+    B_LocalizarClick();
+    if (isVisible()) DBGrid1->setFocus();
+}
+
+void TF_PesquisaGlobal5::OK1Click() {
+    B_OKClick();
+}
+
+void TF_PesquisaGlobal5::Cancela1Click() {
+    B_CancelaClick();
+}
+
+void TF_PesquisaGlobal5::Localizar2Click() {
+    B_LocalizarClick();
+}

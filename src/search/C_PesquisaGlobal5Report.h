@@ -1,0 +1,99 @@
+#pragma once
+
+#include "search/C_PesquisaGlobal.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace talvo::db {
+class TUpdateSQL;
+}
+namespace talvo::vcl {
+class TCheckBox;
+class TComboBox;
+} // namespace talvo::vcl
+
+// What a caller asks of the multi-select search; reset to these defaults after every use.
+struct TParametrosPesquisa {
+    QString Sql;
+    talvo::Variant ResultField = 1;
+    talvo::Variant DefaultField = 2;
+    talvo::Variant DefaultOperator = 3;
+    QString nomeCampoAtivo;
+    pgStyle Style = pgWordSearch;
+    bool utilizaMultiplasSelecao = false;
+};
+
+// Search dialog with marking: the search of TF_PesquisaGlobal5 over a grid whose rows can be marked
+// (first column SEL) and restricted to active or inactive ones; returns the chosen rows' values.
+class TF_PesquisaGlobal5Report : public talvo::vcl::TForm {
+    Q_OBJECT
+public:
+    static constexpr int DataColumns = 9;
+
+    explicit TF_PesquisaGlobal5Report(QWidget* owner = nullptr);
+
+    // The values of the chosen rows (as text) after OK; nothing after any other close or a failure.
+    std::optional<QStringList> Open();
+
+    TParametrosPesquisa parametrosPesquisa;
+    talvo::db::TQuery* Query;
+    int Tag = 0;
+
+    talvo::db::TDataSource* DataSource1;
+    talvo::db::TUpdateSQL* UpdateSQL1;
+    talvo::vcl::TSpeedButton* B_OK;
+    talvo::vcl::TSpeedButton* B_Cancela;
+    talvo::vcl::TSpeedButton* B_Localizar;
+    talvo::vcl::TPanel* Panel_Pesquisa;
+    talvo::vcl::TComboBox* ComboBox1;
+    talvo::vcl::TComboBox* ComboBox2;
+    talvo::vcl::TEdit* Word_Search;
+    talvo::vcl::TRadioButton* RadioButton1;
+    talvo::vcl::TRadioButton* RadioButton2;
+    talvo::vcl::TRadioButton* RadioButton3;
+    talvo::vcl::TPanel* pnlAtivo;
+    talvo::vcl::TCheckBox* chkAtivos;
+    talvo::vcl::TCheckBox* chkInativos;
+    talvo::vcl::TDBGrid* grdPesquisa;
+    talvo::vcl::TColumn* grdColunSelecionado;
+    talvo::vcl::TColumn* grdAtivo;
+    talvo::vcl::TPanel* pnlMultiplasSelecao;
+    talvo::vcl::TSpeedButton* btnSelecionarTodos;
+    talvo::vcl::TSpeedButton* btnDesmarcarTodos;
+    talvo::vcl::TSpeedButton* btnInverterSelecao;
+    talvo::vcl::TPopupMenu* PopupMenu1;
+    talvo::vcl::TMenuItem* Localizar1;
+    talvo::vcl::TMenuItem* OK1;
+    talvo::vcl::TMenuItem* Cancela1;
+    talvo::vcl::TPopupMenu* PopupMenu2;
+    talvo::vcl::TMenuItem* Localizar2;
+
+    SearchCondition::CaseMode caseMode() const;
+    // Whether a row is drawn as inactive (red).
+    bool linhaInativa() const;
+
+public Q_SLOTS:
+    virtual void FormShow();
+    virtual void B_OKClick();
+    virtual void B_CancelaClick();
+    virtual void B_LocalizarClick();
+    virtual void Word_SearchChange();
+    virtual void chkAtivosClick();
+    virtual void chkInativosClick();
+    virtual void grdPesquisaDblClick();
+    virtual void btnSelecionarTodosClick();
+    virtual void btnDesmarcarTodosClick();
+    virtual void btnInverterSelecaoClick();
+    virtual void Localizar1Click();
+    virtual void OK1Click();
+    virtual void Cancela1Click();
+    virtual void Localizar2Click();
+
+private:
+    enum class Marca { Todos, Nenhum, Inverte };
+    void preparaBase();
+    void marca(Marca marca);
+    QStringList coleta();
+};

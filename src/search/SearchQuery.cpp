@@ -1,0 +1,56 @@
+#include "SearchQuery.h"
+
+#include "search/TitleOrdering.h"
+
+#include "db/TDataSource.h"
+#include "db/TQuery.h"
+#include "vcl/Dialogs.h"
+
+#include <QList>
+
+using namespace talvo;
+
+namespace {
+
+struct SavedParam {
+    QString name;
+    db::TFieldType type;
+    Variant value;
+    bool bound;
+};
+
+} // namespace
+
+void SearchQuery::setLines(db::TQuery* query, const QStringList& lines) {
+    QList<SavedParam> saved;
+    for (int i = 0; i < query->ParamCount(); ++i) {
+        const db::TParam& p = query->Params().Items(i);
+        saved.append({p.Name(), p.DataType(), p.Value(), p.Bound()});
+    }
+    query->Close();
+    query->SQL().clear();
+    for (const QString& line : lines)
+        query->SQL().add(line);
+    for (const SavedParam& s : saved) {
+        db::TParam* p = query->Params().FindParam(s.name);
+        if (!p || !s.bound) continue;
+        p->setDataType(s.type);
+        p->setValue(s.value);
+    }
+}
+
+void SearchQuery::search(db::TQuery* query, const QString& column, const QString& operador,
+                         const QString& typed, SearchCondition::CaseMode mode, const QString* trailingLine) {
+    vcl::TCursorGuard hourglass;
+    const SearchCondition::Condition condition = SearchCondition::build(column, operador, typed, mode);
+    QStringList lines = SearchCondition::replaceCondition(query->SQL().lines(), condition.line);
+    if (trailingLine) lines << *trailingLine;
+    setLines(query, lines);
+    query->ParamByName(SearchCondition::ParameterName).setAsString(condition.value);
+    query->Open();
+}
+
+void SearchQuery::orderAscending(db::TQuery* query, const QString& fieldName) {
+    setLines(query, TitleOrdering::markedAscending(query->SQL().lines(), fieldName));
+    query->Open();
+}

@@ -1,0 +1,265 @@
+#include "QtPrinters.h"
+#include "WindowTesting.h"
+
+#include "framework/C_DetailGrid2.h"
+#include "framework/C_DetailGrid5.h"
+
+#include "core/Exception.h"
+#include "db/StatementTrace.h"
+#include "db/TDataSource.h"
+#include "db/TDatabase.h"
+#include "db/TQuery.h"
+#include "db/TUpdateSQL.h"
+#include "vcl/TDBGrid.h"
+#include "vcl/TDBGridColumn.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TPopupMenu.h"
+#include "vcl/TSpeedButton.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace talvo;
+
+namespace {
+
+// A detail window as a business window builds one: a grid of child rows and a counted show handler.
+template <class Base> class TestWindow : public Base {
+public:
+    explicit TestWindow(QWidget* owner = nullptr) : Base(owner) {
+        DBGrid1 = new vcl::TDBGrid(this);
+        DBGrid1->setObjectName("DBGrid1");
+        extra = new vcl::TSpeedButton(this);
+        extra->setObjectName("B_Extra");
+    }
+    void FormShow() override {
+        ++shows;
+        Base::FormShow();
+    }
+    vcl::TDBGrid* DBGrid1;
+    vcl::TSpeedButton* extra;
+    int shows = 0;
+};
+
+class TF_TestDetail2 : public TestWindow<TF_DetailGrid2> {
+    Q_OBJECT
+public:
+    using TestWindow::TestWindow;
+public Q_SLOTS:
+    void FormShow() override { TestWindow::FormShow(); }
+};
+
+class TF_TestDetail5 : public TestWindow<TF_DetailGrid5> {
+    Q_OBJECT
+public:
+    using TestWindow::TestWindow;
+public Q_SLOTS:
+    void FormShow() override { TestWindow::FormShow(); }
+};
+
+class DetailGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        query = new db::TQuery;
+        query->SQL().add("SELECT CODIGO, NOME FROM ITEM ORDER BY CODIGO");
+        update = new db::TUpdateSQL(query);
+        update->InsertSQL().add("INSERT INTO ITEM (CODIGO, NOME) VALUES (:CODIGO, :NOME)");
+        update->ModifySQL().add("UPDATE ITEM SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO");
+        update->DeleteSQL().add("DELETE FROM ITEM WHERE CODIGO = :OLD_CODIGO");
+        query->setCachedUpdates(true);
+        query->setUpdateObject(update);
+        query->Open();
+    }
+    void TearDown() override { delete query; }
+
+    void onShown(QWidget* window, std::function<void()> script) {
+        user.onWindowShown = [window, script](QWidget* w) {
+            if (w == window)
+                QTimer::singleShot(0, window, [script] {
+                    QCoreApplication::processEvents(); // let the activation arrive first
+                    script();
+                });
+        };
+    }
+    QString storedName(int codigo) {
+        return database.connection()
+            .selectValue(QString("SELECT NOME FROM ITEM WHERE CODIGO = %1").arg(codigo))
+            .asString();
+    }
+    int storedCount() {
+        return int(database.connection().selectValue("SELECT COUNT(*) FROM ITEM").asInteger());
+    }
+
+    TestDatabase database;
+    ScriptedUser user;
+    db::TQuery* query = nullptr;
+    db::TUpdateSQL* update = nullptr;
+};
+
+TEST_F(DetailGridTest, ViewModeDisablesActionsAndNewRecordUndoesIt) {
+    database.setPermissions(0, 1, 0);
+    std::unique_ptr<TF_TestDetail2> window(vcl::TForm::Create<TF_TestDetail2>());
+    window->Grava1->setEnabled(false); // a state of the caller's own, given back later
+    onShown(window.get(), [&] {
+        EXPECT_FALSE(window->B_Novo->isEnabled());
+        EXPECT_FALSE(window->B_Grava->isEnabled());
+        EXPECT_FALSE(window->extra->isEnabled());
+        EXPECT_TRUE(window->B_Sair->isEnabled());
+        EXPECT_FALSE(window->Novo1->isEnabled());
+        EXPECT_FALSE(window->Adiciona1->isEnabled());
+        EXPECT_TRUE(window->Sair1->isEnabled());
+        EXPECT_TRUE(window->DBGrid1->ReadOnly());
+        EXPECT_EQ(query->State(), db::dsEdit);
+        query->FieldByName("NOME")->setAsString("ALTERADO");
+        emit window->B_Sair->Click();
+    });
+    window->AlteraRegistro(query);
+    EXPECT_TRUE(user.boxes.isEmpty()) << "view mode asks nothing on close";
+    EXPECT_EQ(query->State(), db::dsBrowse);
+    EXPECT_EQ(storedName(1), "JOAO");
+    EXPECT_EQ(window->shows, 1);
+
+    database.setPermissions(0, 0, 0);
+    onShown(window.get(), [&] {
+        EXPECT_TRUE(window->B_Novo->isEnabled());
+        EXPECT_TRUE(window->extra->isEnabled());
+        EXPECT_TRUE(window->Novo1->isEnabled());
+        EXPECT_FALSE(window->Grava1->isEnabled());
+        EXPECT_FALSE(window->DBGrid1->ReadOnly());
+        EXPECT_EQ(query->State(), db::dsInsert);
+        window->Close();
+    });
+    window->NovoRegistro(query);
+    EXPECT_EQ(window->shows, 2) << "the show handler is back";
+    EXPECT_EQ(window->viewMode().SavedObjectsCount, 0);
+    EXPECT_EQ(query->State(), db::dsBrowse);
+}
+
+TEST_F(DetailGridTest, FailingSaveKeepsTheWindowOpenAndRollsBack) {
+    std::unique_ptr<TF_TestDetail2> window(vcl::TForm::Create<TF_TestDetail2>());
+    bool committed = false;
+    onShown(window.get(), [&] {
+        window->OnCommit = [&](bool deleting) { committed = !deleting; };
+        query->FieldByName("CODIGO")->setAsFloat(1); // key already taken
+        query->FieldByName("NOME")->setAsString("DUPLICADO");
+        EXPECT_THROW(window->B_GravaClick(), db::EDatabaseError);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(query->State(), db::dsEdit);
+        EXPECT_EQ(query->FieldByName("NOME")->AsString(), "DUPLICADO");
+        EXPECT_FALSE(database.database().InTransaction());
+        EXPECT_FALSE(committed);
+        // Save and insert another fails the same way and starts no new record.
+        EXPECT_THROW(window->B_NovoClick(), db::EDatabaseError);
+        EXPECT_EQ(query->FieldByName("NOME")->AsString(), "DUPLICADO");
+
+        query->FieldByName("CODIGO")->setAsFloat(10);
+        window->B_GravaClick();
+    });
+    window->NovoRegistro(query);
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(storedName(10), "DUPLICADO");
+    EXPECT_EQ(storedCount(), 4);
+    EXPECT_FALSE(query->UpdatesPending());
+}
+
+TEST_F(DetailGridTest, CloseQuestionHonoursAllThreeAnswers) {
+    std::unique_ptr<TF_TestDetail2> window(vcl::TForm::Create<TF_TestDetail2>());
+    // Cancel keeps the window open with the change; No then discards it.
+    onShown(window.get(), [&] {
+        query->FieldByName("NOME")->setAsString("TROCADO");
+        user.answers = {vcl::mrCancel, vcl::mrNo};
+        EXPECT_FALSE(window->Close());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(query->FieldByName("NOME")->AsString(), "TROCADO");
+        EXPECT_TRUE(window->Close());
+    });
+    window->AlteraRegistro(query);
+    ASSERT_EQ(user.boxes.size(), 2);
+    EXPECT_EQ(user.boxes.first().text, "Dados alterados. Deseja gravar o registro?");
+    EXPECT_EQ(
+        user.boxes.first().buttons,
+        (QList<vcl::TMsgDlgBtn>{vcl::TMsgDlgBtn::mbYes, vcl::TMsgDlgBtn::mbNo, vcl::TMsgDlgBtn::mbCancel}));
+    EXPECT_EQ(storedName(1), "JOAO");
+    EXPECT_EQ(query->FieldByName("NOME")->AsString(), "JOAO");
+
+    // Yes saves.
+    onShown(window.get(), [&] {
+        query->FieldByName("NOME")->setAsString("JOAO PEDRO");
+        user.answers = {vcl::mrYes};
+        window->Close();
+    });
+    window->AlteraRegistro(query);
+    EXPECT_EQ(storedName(1), "JOAO PEDRO");
+}
+
+TEST_F(DetailGridTest, DeleteAsksFirstAndRestoresTheRowOnFailure) {
+    std::unique_ptr<TF_TestDetail2> window(vcl::TForm::Create<TF_TestDetail2>());
+    {
+        db::StatementTrace trace;
+        user.answers = {vcl::mrNo};
+        window->ExcluiRegistro(query);
+        EXPECT_TRUE(trace.records().isEmpty());
+        EXPECT_EQ(user.boxes.last().text, "Deseja excluir registro?");
+    }
+    user.answers = {vcl::mrYes};
+    window->ExcluiRegistro(query);
+    EXPECT_EQ(storedCount(), 2);
+    EXPECT_FALSE(query->UpdatesPending());
+
+    // A delete the database refuses: rolled back and the row is back in the query.
+    update->DeleteSQL().setText("DELETE FROM ITEM_INEXISTENTE WHERE CODIGO = :OLD_CODIGO");
+    const int before = query->RecordCount();
+    user.answers = {vcl::mrYes};
+    EXPECT_THROW(window->ExcluiRegistro(query), db::EDatabaseError);
+    EXPECT_EQ(query->RecordCount(), before);
+    EXPECT_FALSE(query->UpdatesPending());
+    EXPECT_FALSE(database.database().InTransaction());
+}
+
+TEST_F(DetailGridTest, DetailGrid5DeletesWithoutQuestionAndAsksInTheActiveLanguage) {
+    std::unique_ptr<TF_TestDetail5> window(vcl::TForm::Create<TF_TestDetail5>());
+    window->ExcluiRegistro(query, false, vcl::mrYes);
+    EXPECT_TRUE(user.boxes.isEmpty());
+    EXPECT_EQ(storedCount(), 2);
+
+    window->Language = 3;
+    user.answers = {vcl::mrNo};
+    window->ExcluiRegistro(query, true, vcl::mrYes);
+    EXPECT_EQ(user.boxes.last().text, "Do you delete record?");
+    EXPECT_EQ(storedCount(), 2);
+    EXPECT_EQ(TF_DetailGrid5::Texto("IDS_1", 2), "Desea gravar el registro?");
+    EXPECT_EQ(TF_DetailGrid5::Texto("IDS_1", 7), "Dados alterados. Deseja gravar o registro?");
+}
+
+TEST_F(DetailGridTest, DetailGrid5ConsultGivesBackEarlierStates) {
+    std::unique_ptr<TF_TestDetail5> window(vcl::TForm::Create<TF_TestDetail5>());
+    window->Novo1->setEnabled(false);
+    onShown(window.get(), [&] {
+        EXPECT_FALSE(window->B_Grava->isEnabled());
+        EXPECT_FALSE(window->B_Novo->isEnabled());
+        window->Close();
+    });
+    window->ConsultaRegistro(query);
+    EXPECT_TRUE(window->B_Grava->isEnabled());
+    EXPECT_TRUE(window->Grava1->isEnabled());
+    EXPECT_FALSE(window->Novo1->isEnabled());
+    EXPECT_EQ(query->State(), db::dsBrowse);
+}
+
+TEST_F(DetailGridTest, DetailGrid5TitleClickReplacesTheOrdering) {
+    db::TQuery children;
+    children.SQL().add("SELECT CODIGO, NOME FROM ITEM");
+    TF_DetailGrid5::OrdenaPorTitulo(&children, "NOME");
+    TF_DetailGrid5::OrdenaPorTitulo(&children, "NOME");
+    EXPECT_EQ(children.SQL().lines(), (QStringList{"SELECT CODIGO, NOME FROM ITEM", "/* Clausula WHERE */",
+                                                   "/* Clausula ORDER BY */", "ORDER BY \"NOME\""}));
+    ASSERT_TRUE(children.Active());
+    children.Last();
+    EXPECT_EQ(children.FieldByName("NOME")->AsString(), "MARIA");
+}
+
+} // namespace
+
+#include "DetailGridTest.moc"
