@@ -17,7 +17,7 @@ struct VerbRule {
     bool rest;
 };
 
-constexpr std::array<VerbRule, 27> kVerbs{{
+constexpr std::array<VerbRule, 28> kVerbs{{
     {"call", 1, 2, false},
     {"reload", 0, 0, false},
     {"open-freight", 0, 0, false},
@@ -45,6 +45,7 @@ constexpr std::array<VerbRule, 27> kVerbs{{
     {"expect-clipboard", 0, 1, true},
     {"expect-window", 1, 1, false},
     {"expect-no-window", 1, 1, false},
+    {"wait-next-second", 0, 0, false},
 }};
 
 const VerbRule* findRule(const QString& verb) {

@@ -1,0 +1,601 @@
+#include "AutomationRunner.h"
+
+#include "HostApp.h"
+#include "TF_Fretes_CTRC.h"
+
+#include "db/Clock.h"
+#include "db/Connection.h"
+#include "db/TDataSet.h"
+#include "db/TDataSource.h"
+#include "db/TField.h"
+#include "dotmatrix/TRDprint.h"
+#include "vcl/Dialogs.h"
+#include "vcl/TApplication.h"
+#include "vcl/TDBGrid.h"
+#include "vcl/TForm.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TPopupMenu.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QThread>
+#include <QTime>
+#include <QTimer>
+
+#include <cstdio>
+#include <stdexcept>
+
+using namespace talvo;
+using talvo::host::ScriptStep;
+
+namespace {
+
+[[noreturn]] void stepError(const QString& reason) {
+    throw std::runtime_error(reason.toStdString());
+}
+
+QString iconName(vcl::TMsgDlgType type) {
+    switch (type) {
+    case vcl::TMsgDlgType::mtWarning:
+        return QStringLiteral("Warning");
+    case vcl::TMsgDlgType::mtError:
+        return QStringLiteral("Error");
+    case vcl::TMsgDlgType::mtInformation:
+        return QStringLiteral("Information");
+    case vcl::TMsgDlgType::mtConfirmation:
+        return QStringLiteral("Confirmation");
+    case vcl::TMsgDlgType::mtCustom:
+        break;
+    }
+    return QStringLiteral("Custom");
+}
+
+struct ButtonName {
+    vcl::TMsgDlgBtn button;
+    const char* name;
+    vcl::TModalResult result;
+};
+constexpr ButtonName kButtons[] = {
+    {vcl::TMsgDlgBtn::mbYes, "Yes", vcl::mrYes},
+    {vcl::TMsgDlgBtn::mbNo, "No", vcl::mrNo},
+    {vcl::TMsgDlgBtn::mbOK, "OK", vcl::mrOk},
+    {vcl::TMsgDlgBtn::mbCancel, "Cancel", vcl::mrCancel},
+    {vcl::TMsgDlgBtn::mbAbort, "Abort", vcl::mrAbort},
+    {vcl::TMsgDlgBtn::mbRetry, "Retry", vcl::mrRetry},
+    {vcl::TMsgDlgBtn::mbIgnore, "Ignore", vcl::mrIgnore},
+};
+
+QString buttonName(vcl::TMsgDlgBtn button) {
+    for (const ButtonName& b : kButtons)
+        if (b.button == button) return QLatin1String(b.name);
+    return QStringLiteral("?");
+}
+
+// A property read case-insensitively among the given names (Qt properties first, then dynamic ones).
+std::optional<QVariant> readProperty(const QObject* object, std::initializer_list<const char*> names) {
+    const QMetaObject* meta = object->metaObject();
+    for (const char* name : names) {
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const QMetaProperty p = meta->property(i);
+            if (QString::fromLatin1(p.name()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return p.read(object);
+        }
+        const QVariant dynamic = object->property(name);
+        if (dynamic.isValid()) return dynamic;
+    }
+    return std::nullopt;
+}
+
+QString text(const QVariant& value) {
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.typeId() == QMetaType::QColor) return value.value<QColor>().name();
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char('\n'));
+    return value.toString();
+}
+
+QString boolText(bool b) {
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QWidget* widgetOf(QObject* target, const QString& what) {
+    auto* w = qobject_cast<QWidget*>(target);
+    if (!w) stepError(QStringLiteral("%1 is not a control").arg(what));
+    return w;
+}
+
+// Where keys go for a control: the editor inside it, when it has one.
+QWidget* keyTarget(QWidget* control) {
+    if (QWidget* proxy = control->focusProxy()) return proxy;
+    if (auto* line = control->findChild<QLineEdit*>()) return line;
+    if (auto* plain = control->findChild<QPlainTextEdit*>()) return plain;
+    return control;
+}
+
+void focusControl(QWidget* control) {
+    QWidget* window = control->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    keyTarget(control)->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+}
+
+QString csvField(const QString& value) {
+    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) &&
+        !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
+        return value;
+    QString quoted = value;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString withoutAccelerator(QString caption) {
+    return caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+}
+
+} // namespace
+
+AutomationRunner::AutomationRunner(HostApp& host, std::vector<ScriptStep> steps,
+                                   talvo::host::Transcript& transcript)
+    : m_host(host), m_steps(std::move(steps)), m_transcript(transcript) {
+    vcl::setUiObserver(this);
+}
+
+AutomationRunner::~AutomationRunner() {
+    if (vcl::uiObserver() == this) vcl::setUiObserver(nullptr);
+}
+
+void AutomationRunner::start() {
+    QTimer::singleShot(0, this, &AutomationRunner::tick);
+}
+
+bool AutomationRunner::modalOpen() const {
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+void AutomationRunner::tick() {
+    if (m_done) return;
+    // Inside a step that is still running, go on only while it waits in a modal window's loop.
+    if (m_depth > 0 && !modalOpen()) {
+        QTimer::singleShot(5, this, &AutomationRunner::tick);
+        return;
+    }
+    if (m_next >= m_steps.size()) {
+        if (m_depth == 0)
+            finish();
+        else
+            fail(m_currentLine, QStringLiteral("the script ended while the modal window %1 is still open")
+                                    .arg(QApplication::activeModalWidget()->objectName()));
+        return;
+    }
+    const ScriptStep step = m_steps[m_next++];
+    m_currentLine = step.line;
+    m_transcript.step(step.line, step.describe());
+    QTimer::singleShot(0, this, &AutomationRunner::tick);
+    ++m_depth;
+    try {
+        execute(step);
+    } catch (const std::exception& e) {
+        fail(step.line, QString::fromUtf8(e.what()));
+    }
+    --m_depth;
+}
+
+void AutomationRunner::fail(int line, const QString& reason) {
+    if (m_done) return;
+    m_done = true;
+    m_exitCode = 1;
+    m_transcript.failure(line, reason);
+    std::fprintf(stderr, "talvo-host: script failed at line %d: %s\n", line, qPrintable(reason));
+    QCoreApplication::exit(1);
+}
+
+void AutomationRunner::finish() {
+    m_done = true;
+    m_transcript.note(QStringLiteral("script done"));
+    QCoreApplication::exit(m_exitCode);
+}
+
+QObject* AutomationRunner::resolve(const QString& path) {
+    const QStringList parts = path.split(QLatin1Char('.'));
+    QObject* found = nullptr;
+    // The newest visible window of that name wins; a hidden one only when no visible one exists.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (w->objectName() != parts.first()) continue;
+        if (!found || w->isVisible()) found = w;
+    }
+    // Then the library-wide objects the application owns (the data module).
+    if (!found) found = vcl::Application()->findChild<QObject*>(parts.first(), Qt::FindDirectChildrenOnly);
+    if (!found) stepError(QStringLiteral("no window %1").arg(parts.first()));
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        QObject* child = found->findChild<QObject*>(parts[i]);
+        if (!child)
+            stepError(QStringLiteral("%1 has no %2").arg(parts.mid(0, i).join(QLatin1Char('.')), parts[i]));
+        found = child;
+    }
+    return found;
+}
+
+void AutomationRunner::execute(const ScriptStep& step) {
+    const QString& verb = step.verb;
+    const QStringList& a = step.args;
+    if (verb == QLatin1String("call")) {
+        m_host.call(a[0], a.value(1));
+    } else if (verb == QLatin1String("reload")) {
+        m_host.reload();
+    } else if (verb == QLatin1String("open-freight")) {
+        m_host.openFreight();
+    } else if (verb == QLatin1String("select")) {
+        select(resolve(a[0]), a[1], a.mid(2));
+    } else if (verb == QLatin1String("click")) {
+        QObject* target = resolve(a[0]);
+        if (auto* action = qobject_cast<QAction*>(target)) {
+            if (!action->isEnabled()) stepError(QStringLiteral("%1 is disabled").arg(a[0]));
+            action->trigger();
+            return;
+        }
+        QWidget* w = widgetOf(target, a[0]);
+        if (!w->isEnabled() || !w->isVisible())
+            stepError(QStringLiteral("%1 is %2").arg(a[0], w->isEnabled() ? "hidden" : "disabled"));
+        QTest::mouseClick(w, Qt::LeftButton);
+    } else if (verb == QLatin1String("dblclick")) {
+        QWidget* w = widgetOf(resolve(a[0]), a[0]);
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            const QRect cell = view->visualRect(view->currentIndex());
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                               cell.isValid() ? cell.center() : QPoint(5, 5));
+        } else {
+            QTest::mouseDClick(w, Qt::LeftButton);
+        }
+    } else if (verb == QLatin1String("type")) {
+        typeText(resolve(a[0]), a.value(1));
+    } else if (verb == QLatin1String("key")) {
+        pressKey(resolve(a[0]), a[1]);
+    } else if (verb == QLatin1String("focus")) {
+        focusControl(widgetOf(resolve(a[0]), a[0]));
+    } else if (verb == QLatin1String("choose")) {
+        choose(resolve(a[0]), a[1]);
+    } else if (verb == QLatin1String("check")) {
+        auto* button = qobject_cast<QAbstractButton*>(resolve(a[0]));
+        if (!button) stepError(QStringLiteral("%1 is not a check box").arg(a[0]));
+        const bool on = a[1] == QLatin1String("on");
+        if (!on && a[1] != QLatin1String("off")) stepError(QStringLiteral("check takes on or off"));
+        if (button->isChecked() != on) QTest::mouseClick(button, Qt::LeftButton);
+        if (button->isChecked() != on) stepError(QStringLiteral("%1 did not change").arg(a[0]));
+    } else if (verb == QLatin1String("tab")) {
+        auto* pages = qobject_cast<QTabWidget*>(resolve(a[0]));
+        if (!pages) stepError(QStringLiteral("%1 is not a page control").arg(a[0]));
+        for (int i = 0; i < pages->count(); ++i) {
+            if (withoutAccelerator(pages->tabText(i)) == withoutAccelerator(a[1])) {
+                if (!pages->isTabVisible(i) || !pages->isTabEnabled(i))
+                    stepError(QStringLiteral("the page %1 cannot be chosen").arg(a[1]));
+                pages->setCurrentIndex(i);
+                return;
+            }
+        }
+        stepError(QStringLiteral("%1 has no page %2").arg(a[0], a[1]));
+    } else if (verb == QLatin1String("expect")) {
+        expect(resolve(a[0]), a[1], a.value(2));
+    } else if (verb == QLatin1String("answer")) {
+        m_answers.push_back(a[0]);
+    } else if (verb == QLatin1String("prompt")) {
+        m_prompts.push_back(a.value(0));
+    } else if (verb == QLatin1String("prompt-cancel")) {
+        m_prompts.push_back(std::nullopt);
+    } else if (verb == QLatin1String("expect-message")) {
+        if (m_lastMessage != a.value(0))
+            stepError(
+                QStringLiteral("the last message was %1").arg(talvo::host::Transcript::quote(m_lastMessage)));
+    } else if (verb == QLatin1String("expect-clipboard")) {
+        const QString clip = vcl::Clipboard()->AsText();
+        if (clip != a.value(0))
+            stepError(QStringLiteral("the clipboard holds %1").arg(talvo::host::Transcript::quote(clip)));
+    } else if (verb == QLatin1String("sql")) {
+        m_host.connection().execute(a[0]);
+    } else if (verb == QLatin1String("expect-sql")) {
+        const QString value = m_host.connection().selectValue(a[0]).asString();
+        if (value != a.value(1))
+            stepError(QStringLiteral("the statement gave %1").arg(talvo::host::Transcript::quote(value)));
+    } else if (verb == QLatin1String("set-clock")) {
+        bool ok = false;
+        const qint64 seconds = a[0].toLongLong(&ok);
+        if (!ok) stepError(QStringLiteral("set-clock takes whole seconds"));
+        db::setClockOffset(seconds);
+    } else if (verb == QLatin1String("dump")) {
+        dump(resolve(a[0]), a[1]);
+    } else if (verb == QLatin1String("grab")) {
+        if (!widgetOf(resolve(a[0]), a[0])->grab().save(a[1]))
+            stepError(QStringLiteral("cannot write %1").arg(a[1]));
+    } else if (verb == QLatin1String("save-preview")) {
+        savePreview(a[0]);
+    } else if (verb == QLatin1String("close")) {
+        closeWindow(resolve(a[0]));
+    } else if (verb == QLatin1String("expect-window") || verb == QLatin1String("expect-no-window")) {
+        bool shown = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            shown = shown || (w->objectName() == a[0] && w->isVisible());
+        if (shown != (verb == QLatin1String("expect-window")))
+            stepError(QStringLiteral("the window %1 is %2").arg(a[0], shown ? "shown" : "not shown"));
+    } else if (verb == QLatin1String("wait-next-second")) {
+        // Clock checks read two clocks at whole seconds: starting them just after a second turns keeps
+        // both reads inside the same second.
+        const QTime now = QTime::currentTime();
+        QThread::msleep(static_cast<unsigned long>(1000 - now.msec() + 5));
+    } else {
+        stepError(QStringLiteral("unknown step %1").arg(verb));
+    }
+}
+
+void AutomationRunner::expect(QObject* target, const QString& property, const QString& value) {
+    const QString p = property.toLower();
+    auto* w = qobject_cast<QWidget*>(target);
+    QString actual;
+    if (p == QLatin1String("enabled")) {
+        actual = boolText(w ? w->isEnabled() : readProperty(target, {"enabled"}).value_or(false).toBool());
+    } else if (p == QLatin1String("visible")) {
+        actual = boolText(w ? w->isVisible() : readProperty(target, {"visible"}).value_or(false).toBool());
+    } else if (p == QLatin1String("focused")) {
+        QWidget* focus = QApplication::focusWidget();
+        actual = boolText(w && focus && (focus == w || w->isAncestorOf(focus)));
+    } else if (p == QLatin1String("caption") && w && w->isWindow()) {
+        actual = w->windowTitle();
+    } else if (p == QLatin1String("rowcount")) {
+        if (auto* grid = qobject_cast<vcl::TDBGrid*>(target))
+            actual = QString::number(
+                grid->DataSet() && grid->DataSet()->Active() ? grid->DataSet()->RecordCount() : 0);
+        else if (auto* data = qobject_cast<db::TDataSet*>(target))
+            actual = QString::number(data->Active() ? data->RecordCount() : 0);
+        else if (auto* view = qobject_cast<QAbstractItemView*>(target))
+            actual = QString::number(view->model() ? view->model()->rowCount() : 0);
+        else
+            stepError(QStringLiteral("%1 has no rows").arg(target->objectName()));
+    } else if (p == QLatin1String("activepage")) {
+        auto* pages = qobject_cast<QTabWidget*>(target);
+        if (!pages) stepError(QStringLiteral("%1 is not a page control").arg(target->objectName()));
+        actual = pages->currentWidget() ? pages->currentWidget()->objectName() : QString();
+    } else if (p == QLatin1String("tabvisible")) {
+        auto* pages =
+            w ? qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)
+              : nullptr;
+        if (!pages || pages->indexOf(w) < 0)
+            stepError(QStringLiteral("%1 is not a page").arg(target->objectName()));
+        actual = boolText(pages->isTabVisible(pages->indexOf(w)));
+    } else if (p == QLatin1String("checked")) {
+        auto* button = qobject_cast<QAbstractButton*>(target);
+        if (button)
+            actual = boolText(button->isChecked());
+        else if (auto* action = qobject_cast<QAction*>(target))
+            actual = boolText(action->isChecked());
+        else
+            actual = text(readProperty(target, {"Checked"}).value_or(false));
+    } else if (p == QLatin1String("itemindex")) {
+        if (auto* combo = qobject_cast<QComboBox*>(target))
+            actual = QString::number(combo->currentIndex());
+        else if (auto* list = qobject_cast<QListWidget*>(target))
+            actual = QString::number(list->currentRow());
+        else if (auto v = readProperty(target, {"ItemIndex"}))
+            actual = text(*v);
+        else
+            stepError(QStringLiteral("%1 has no item index").arg(target->objectName()));
+    } else if (p == QLatin1String("text")) {
+        if (auto v = readProperty(target, {"Text", "plainText", "text", "Caption", "currentText"}))
+            actual = text(*v);
+        else
+            stepError(QStringLiteral("%1 has no text").arg(target->objectName()));
+    } else if (p == QLatin1String("caption")) {
+        if (auto v = readProperty(target, {"Caption", "text", "title", "windowTitle"}))
+            actual = text(*v);
+        else
+            stepError(QStringLiteral("%1 has no caption").arg(target->objectName()));
+    } else if (p == QLatin1String("readonly")) {
+        if (auto v = readProperty(target, {"ReadOnly"}))
+            actual = text(*v);
+        else
+            stepError(QStringLiteral("%1 has no read-only state").arg(target->objectName()));
+    } else if (p == QLatin1String("color")) {
+        if (auto v = readProperty(target, {"Color"}))
+            actual = text(*v);
+        else if (w)
+            actual = w->palette().color(w->backgroundRole()).name();
+    } else if (auto v = readProperty(target, {property.toLatin1().constData()})) {
+        actual = text(*v);
+    } else {
+        stepError(QStringLiteral("%1 has no property %2").arg(target->objectName(), property));
+    }
+    if (actual != value)
+        stepError(QStringLiteral("%1 of %2 is %3, expected %4")
+                      .arg(property, target->objectName(), talvo::host::Transcript::quote(actual),
+                           talvo::host::Transcript::quote(value)));
+}
+
+void AutomationRunner::select(QObject* target, const QString& column, const QStringList& values) {
+    auto* grid = qobject_cast<vcl::TDBGrid*>(target);
+    if (!grid || !grid->DataSet() || !grid->DataSet()->Active())
+        stepError(QStringLiteral("%1 is not a grid with open data").arg(target->objectName()));
+    db::TDataSet* data = grid->DataSet();
+    grid->SelectedRows()->Clear();
+    for (const QString& value : values) {
+        bool numeric = false;
+        const double number = value.toDouble(&numeric);
+        const bool found =
+            data->Locate(column, Variant(value)) || (numeric && data->Locate(column, Variant(number)));
+        if (!found) stepError(QStringLiteral("no row with %1 = %2").arg(column, value));
+        grid->SelectedRows()->setCurrentRowSelected(true);
+    }
+}
+
+void AutomationRunner::typeText(QObject* target, const QString& value) {
+    QWidget* control = widgetOf(target, target->objectName());
+    focusControl(control);
+    QWidget* editor = keyTarget(control);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        if (line->isReadOnly()) stepError(QStringLiteral("%1 is read-only").arg(target->objectName()));
+        line->selectAll();
+        if (value.isEmpty()) QTest::keyClick(line, Qt::Key_Delete);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
+        if (plain->isReadOnly()) stepError(QStringLiteral("%1 is read-only").arg(target->objectName()));
+        plain->selectAll();
+        if (value.isEmpty()) QTest::keyClick(plain, Qt::Key_Delete);
+    } else {
+        if (!control->setProperty("Text", value))
+            stepError(QStringLiteral("%1 takes no text").arg(target->objectName()));
+        return;
+    }
+    // Typed key by key, so the control's key handlers see what a user's typing sends.
+    for (QChar c : value) {
+        if (c == QLatin1Char('\n'))
+            QTest::keyClick(editor, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void AutomationRunner::pressKey(QObject* target, const QString& key) {
+    QWidget* control = widgetOf(target, target->objectName());
+    focusControl(control);
+    QString spec = key;
+    spec.replace(QRegularExpression(QStringLiteral("\\bEnter\\b")), QStringLiteral("Return"));
+    const QKeySequence sequence = QKeySequence::fromString(spec, QKeySequence::PortableText);
+    if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown)
+        stepError(QStringLiteral("unknown key %1").arg(key));
+    QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : keyTarget(control);
+    QTest::keyClick(receiver, sequence[0].key(), sequence[0].keyboardModifiers());
+}
+
+void AutomationRunner::choose(QObject* target, const QString& item) {
+    if (auto* combo = qobject_cast<QComboBox*>(target)) {
+        const int index = combo->findText(item);
+        if (index < 0) stepError(QStringLiteral("%1 has no item %2").arg(target->objectName(), item));
+        focusControl(combo);
+        combo->setCurrentIndex(index);
+        QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, index));
+        return;
+    }
+    if (auto* list = qobject_cast<QListWidget*>(target)) {
+        const auto matches = list->findItems(item, Qt::MatchExactly);
+        if (matches.isEmpty()) stepError(QStringLiteral("%1 has no item %2").arg(target->objectName(), item));
+        list->setCurrentItem(matches.first());
+        return;
+    }
+    // Radio groups: the button whose caption is the item.
+    for (auto* button : target->findChildren<QAbstractButton*>()) {
+        if (withoutAccelerator(button->text()) == withoutAccelerator(item)) {
+            if (!button->isEnabled()) stepError(QStringLiteral("%1 is disabled").arg(item));
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    stepError(QStringLiteral("%1 has no item %2").arg(target->objectName(), item));
+}
+
+void AutomationRunner::dump(QObject* target, const QString& file) {
+    auto* data = qobject_cast<db::TDataSet*>(target);
+    if (!data)
+        if (auto* source = qobject_cast<db::TDataSource*>(target)) data = source->DataSet();
+    if (!data || !data->Active())
+        stepError(QStringLiteral("%1 is not an open dataset").arg(target->objectName()));
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        stepError(QStringLiteral("cannot write %1").arg(file));
+    QStringList header;
+    for (db::TField* f : data->fieldList())
+        header << csvField(f->FieldName());
+    QString csv = header.join(QLatin1Char(',')) + QLatin1Char('\n');
+    const db::TBookmark here = data->GetBookmark();
+    data->DisableControls();
+    for (data->First(); !data->Eof(); data->Next()) {
+        QStringList row;
+        for (db::TField* f : data->fieldList())
+            row << csvField(f->AsString());
+        csv += row.join(QLatin1Char(',')) + QLatin1Char('\n');
+    }
+    if (here.isValid() && data->BookmarkValid(here)) data->GotoBookmark(here);
+    data->EnableControls();
+    out.write(csv.toUtf8());
+}
+
+void AutomationRunner::savePreview(const QString& file) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        for (auto* printer : w->findChildren<dotmatrix::TRDprint*>()) {
+            if (printer->preview()) {
+                printer->saveAs(file);
+                return;
+            }
+        }
+    }
+    stepError(QStringLiteral("no preview is open"));
+}
+
+void AutomationRunner::closeWindow(QObject* target) {
+    QWidget* w = widgetOf(target, target->objectName());
+    if (auto* form = qobject_cast<vcl::TForm*>(w)) {
+        form->Close();
+        return;
+    }
+    w->close();
+}
+
+void AutomationRunner::windowShown(QWidget* window) {
+    m_transcript.windowShown(window->objectName(), QString::fromLatin1(window->metaObject()->className()),
+                             window->windowTitle(),
+                             window->isModal() || window->windowModality() != Qt::NonModal);
+}
+
+void AutomationRunner::windowClosed(QWidget* window) {
+    m_transcript.windowClosed(window->objectName());
+}
+
+std::optional<vcl::TModalResult> AutomationRunner::answerMessageBox(const vcl::MessageBoxRequest& request) {
+    QStringList offered;
+    for (vcl::TMsgDlgBtn b : request.buttons)
+        offered << buttonName(b);
+    m_lastMessage = request.text;
+    const vcl::TModalResult fallback =
+        request.buttons.contains(vcl::TMsgDlgBtn::mbCancel) ? vcl::mrCancel : vcl::mrOk;
+    if (m_done) {
+        m_transcript.messageBox(iconName(request.icon), request.caption, request.text, offered,
+                                QStringLiteral("-"));
+        return fallback;
+    }
+    if (m_answers.empty()) {
+        m_transcript.messageBox(iconName(request.icon), request.caption, request.text, offered,
+                                QStringLiteral("(none)"));
+        fail(m_currentLine, QStringLiteral("unanswered message box: %1").arg(request.text));
+        return fallback;
+    }
+    const QString answer = m_answers.front();
+    m_answers.pop_front();
+    m_transcript.messageBox(iconName(request.icon), request.caption, request.text, offered, answer);
+    for (const ButtonName& b : kButtons) {
+        if (answer.compare(QLatin1String(b.name), Qt::CaseInsensitive) == 0) {
+            if (!request.buttons.contains(b.button)) break;
+            return b.result;
+        }
+    }
+    fail(m_currentLine, QStringLiteral("the message box offers no %1: %2").arg(answer, request.text));
+    return fallback;
+}
+
+std::optional<vcl::InputAnswer> AutomationRunner::answerInput(const vcl::InputRequest& request) {
+    if (m_done || m_prompts.empty()) {
+        m_transcript.prompt(request.caption, request.prompt, QStringLiteral("(none)"));
+        if (!m_done) fail(m_currentLine, QStringLiteral("unanswered input prompt: %1").arg(request.prompt));
+        return vcl::InputAnswer{false, {}};
+    }
+    const std::optional<QString> answer = m_prompts.front();
+    m_prompts.pop_front();
+    m_transcript.prompt(request.caption, request.prompt,
+                        answer ? talvo::host::Transcript::quote(*answer) : QStringLiteral("Cancel"));
+    return answer ? vcl::InputAnswer{true, *answer} : vcl::InputAnswer{false, {}};
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ScriptStep.h"
+#include "Transcript.h"
+
+#include "vcl/UiObserver.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+class HostApp;
+
+// Runs an automation script against the host's real windows. Every step starts from the event loop, so a
+// step that opens a modal window, a message box or a preview returns only when it closes, while the next
+// steps run inside that window's loop. Message boxes and input prompts are answered from the queue that
+// `answer` and `prompt` fill; one that nothing answers fails the script.
+class AutomationRunner : public QObject, public talvo::vcl::UiObserver {
+    Q_OBJECT
+public:
+    AutomationRunner(HostApp& host, std::vector<talvo::host::ScriptStep> steps,
+                     talvo::host::Transcript& transcript);
+    ~AutomationRunner() override;
+
+    // Starts the first step from the event loop; the application's loop ends with the exit code.
+    void start();
+    int exitCode() const { return m_exitCode; }
+
+    // UiObserver
+    void windowShown(QWidget* window) override;
+    void windowClosed(QWidget* window) override;
+    std::optional<talvo::vcl::TModalResult>
+    answerMessageBox(const talvo::vcl::MessageBoxRequest& request) override;
+    std::optional<talvo::vcl::InputAnswer> answerInput(const talvo::vcl::InputRequest& request) override;
+
+    // Finds a window by objectName and then each child by objectName, separated by dots.
+    static QObject* resolve(const QString& path);
+
+private:
+    void tick();
+    void execute(const talvo::host::ScriptStep& step);
+    void fail(int line, const QString& reason);
+    void finish();
+    bool modalOpen() const;
+
+    void expect(QObject* target, const QString& property, const QString& value);
+    void select(QObject* target, const QString& column, const QStringList& values);
+    void typeText(QObject* target, const QString& text);
+    void pressKey(QObject* target, const QString& key);
+    void choose(QObject* target, const QString& item);
+    void dump(QObject* target, const QString& file);
+    void savePreview(const QString& file);
+    void closeWindow(QObject* target);
+
+    HostApp& m_host;
+    std::vector<talvo::host::ScriptStep> m_steps;
+    talvo::host::Transcript& m_transcript;
+    size_t m_next = 0;
+    int m_depth = 0;
+    int m_currentLine = 0;
+    bool m_done = false;
+    int m_exitCode = 0;
+    std::deque<QString> m_answers;
+    std::deque<std::optional<QString>> m_prompts;
+    QString m_lastMessage;
+};

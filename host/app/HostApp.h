@@ -1,0 +1,74 @@
+#pragma once
+
+#include "PluginLoader.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace talvo::db {
+class Connection;
+class TDatabase;
+} // namespace talvo::db
+
+class TF_Fretes_CTRC;
+class TF_Host;
+
+// The reference host: its database session, its session parameters, the loaded plug-in, its main window
+// and its freight window. Every call of the plug-in goes through here; a failed call shows the plug-in's
+// failure text to the user.
+class HostApp {
+public:
+    struct Options {
+        QString databasePath;
+        QString pluginPath;
+        QStringList params; // NAME=VALUE, written as "*BDE*" rows before each DBSync
+    };
+
+    explicit HostApp(Options options);
+    ~HostApp();
+    HostApp(const HostApp&) = delete;
+    HostApp& operator=(const HostApp&) = delete;
+
+    // Opens the session (creating the demo database on first use), loads the plug-in and binds it.
+    void start();
+    // LibExit and unload, if the plug-in is loaded.
+    void stop();
+
+    talvo::db::Connection& connection() { return *m_connection; }
+    talvo::host::PluginLoader& plugin() { return m_plugin; }
+    TF_Host* mainWindow() const;
+    TF_Fretes_CTRC* freightWindow() const;
+
+    // Entry points, each reporting its failure to the user; they return whether the call succeeded.
+    bool dbSync();
+    bool libExit();
+    bool tipoComissao(bool modal);
+    bool printFreight(const QString& layout);
+    bool reload();
+    bool call(const QString& entryPoint, const QString& argument);
+    // Shows (creating on first use) the freight window with its list read.
+    TF_Fretes_CTRC* openFreight();
+
+    // The user's data folder's demo database.
+    static QString defaultDatabasePath();
+    // libtalvo.so next to the host's build output.
+    static QString defaultPluginPath();
+
+private:
+    void writeSessionRows();
+    bool guarded(const std::function<void()>& body);
+
+    Options m_options;
+    std::unique_ptr<talvo::db::Connection> m_connection;
+    std::unique_ptr<talvo::db::TDatabase> m_database;
+    talvo::host::PluginLoader m_plugin;
+    QPointer<TF_Host> m_mainWindow;
+    // The variable that holds the freight window: the print entry points receive its address.
+    QWidget* m_freightWindow = nullptr;
+    QPointer<QWidget> m_freightGuard;
+};

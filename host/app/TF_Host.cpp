@@ -1,0 +1,65 @@
+#include "TF_Host.h"
+
+#include "HostApp.h"
+
+#include "vcl/TButton.h"
+#include "vcl/TLabel.h"
+#include "vcl/TPopupMenu.h"
+
+#include <QFileInfo>
+#include <QVBoxLayout>
+
+using namespace talvo;
+
+TF_Host::TF_Host(HostApp& host, const QString& databasePath) : TForm(nullptr), m_host(host) {
+    setObjectName(QStringLiteral("F_Host"));
+    setCaption(QStringLiteral("Talvo — host de referência"));
+    resize(420, 300);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* titulo = new vcl::TLabel(this);
+    titulo->setObjectName(QStringLiteral("L_Titulo"));
+    titulo->setCaption(QStringLiteral("<b>Comissões e conhecimentos de transporte</b>"));
+    layout->addWidget(titulo);
+
+    auto botao = [&](const char* name, const QString& caption) {
+        auto* b = new vcl::TButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setCaption(caption);
+        b->setMinimumHeight(34);
+        layout->addWidget(b);
+        return b;
+    };
+    B_TipoComissao = botao("B_TipoComissao", QStringLiteral("Tipos de Comissão"));
+    B_TipoComissaoNaoModal = botao("B_TipoComissaoNaoModal", QStringLiteral("Tipos de Comissão (não modal)"));
+    B_Fretes = botao("B_Fretes", QStringLiteral("Conhecimentos de Transporte"));
+    B_Sincronizar = botao("B_Sincronizar", QStringLiteral("Sincronizar"));
+    layout->addStretch(1);
+
+    L_Estado = new vcl::TLabel(this);
+    L_Estado->setObjectName(QStringLiteral("L_Estado"));
+    L_Estado->setWordWrap(true);
+    layout->addWidget(L_Estado);
+    L_Estado->setToolTip(databasePath);
+    setPluginState(QStringLiteral("Base: %1").arg(QFileInfo(databasePath).fileName()));
+}
+
+void TF_Host::setPluginState(const QString& text) {
+    L_Estado->setCaption(text);
+}
+
+void TF_Host::B_TipoComissaoClick() {
+    m_host.tipoComissao(true);
+}
+
+void TF_Host::B_TipoComissaoNaoModalClick() {
+    m_host.tipoComissao(false);
+}
+
+void TF_Host::B_FretesClick() {
+    m_host.openFreight();
+}
+
+void TF_Host::B_SincronizarClick() {
+    m_host.dbSync();
+}

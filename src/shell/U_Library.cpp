@@ -1,0 +1,189 @@
+#include "shell/U_Library.h"
+
+#include "core/Exception.h"
+#include "core/FormatSettings.h"
+#include "core/Variant.h"
+#include "db/TDataSource.h"
+#include "db/TDatabase.h"
+#include "framework/C_Form5.h"
+#include "jsonmap/UDeDadosParaJSON.h"
+#include "search/C_PesquisaGlobal.h"
+#include "search/C_PesquisaGlobal2.h"
+#include "search/C_PesquisaGlobal5.h"
+#include "search/C_PesquisaGlobal5Report.h"
+#include "shell/U_Datamodule_Library.h"
+#include "shell/U_Erro.h"
+#include "shell/U_Rotinas.h"
+#include "vcl/Dialogs.h"
+#include "vcl/TApplication.h"
+#include "vcl/TForm.h"
+#include "vcl/TPopupMenu.h"
+#include "waybill/U_Impressao_Frete_CTRC_Dorvalha.h"
+#include "waybill/U_Impressao_Frete_CTRC_Quelmar.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEvent>
+
+QPointer<talvo::vcl::TForm> F_Tipo_Comissao;
+TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
+TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
+TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
+
+namespace {
+
+bool g_loaded = false;
+
+template <class T> void release(T*& instance) {
+    T* object = instance;
+    instance = nullptr;
+    delete object;
+}
+
+// Forms run their destroy handlers on the way out.
+template <class T> void releaseForm(T*& instance) {
+    T* form = instance;
+    instance = nullptr;
+    if (form) form->Free();
+}
+
+void requireLoaded() {
+    if (!g_loaded)
+        throw talvo::Exception(
+            QStringLiteral("The library was released (LibExit); load it again before calling it."));
+}
+
+talvo::vcl::TForm* newTipoComissaoWindow() {
+    // A plain framework window stands in until the commission type list window exists.
+    auto* form = talvo::vcl::TForm::Create<TF_Single_Form5>(talvo::vcl::Application()->Handle());
+    form->setObjectName(QStringLiteral("F_Tipo_Comissao"));
+    form->setCaption(QStringLiteral("Tipo Comissão"));
+    return form;
+}
+
+} // namespace
+
+bool LibraryLoaded() {
+    return g_loaded;
+}
+
+void LibraryLoad() {
+    if (g_loaded) return;
+    if (!QCoreApplication::instance())
+        throw talvo::Exception(
+            QStringLiteral("The host has no application object; the library cannot create its windows."));
+    auto* app = talvo::vcl::Application();
+    QWidget* owner = app->Handle();
+    F_PesquisaGlobal = talvo::vcl::TForm::Create<TF_PesquisaGlobal>(owner);
+    F_PesquisaGlobal2 = talvo::vcl::TForm::Create<TF_PesquisaGlobal2>(owner);
+    F_PesquisaGlobal5 = talvo::vcl::TForm::Create<TF_PesquisaGlobal5>(owner);
+    F_PesquisaGlobal5Report = talvo::vcl::TForm::Create<TF_PesquisaGlobal5Report>(owner);
+    F_Erro = talvo::vcl::TForm::Create<TF_Erro>(owner);
+    DataModule_Library = new TDataModule_Library(app);
+    talvo::FormatSettings::defaults().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    CriaMapasDeDadosParaJSON();
+    g_loaded = true;
+}
+
+void LibraryDBSync(talvo::db::Connection* handle) {
+    requireLoaded();
+    auto* app = talvo::vcl::Application();
+    app->Handle();
+    app->OnException = [](QObject* sender, std::exception_ptr error) {
+        if (F_Erro) F_Erro->Translate(sender, error);
+    };
+    talvo::db::TDatabase* database = DataModule_Library->Database1;
+    database->CloseDataSets();
+    database->Close();
+    database->setHandle(handle);
+    const QString parametros = LeParametrosSessao();
+    database->setHandle(nullptr);
+    database->setParams(parametros.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+    database->setHandle(handle);
+
+    int language = 1;
+    try {
+        const QString text = database->paramValue(QStringLiteral("LANGUAGE")).trimmed();
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        if (ok) language = value;
+    } catch (const talvo::Exception&) {
+    }
+    DataModule_Library->setLanguage(language);
+}
+
+bool RelogioDentroDaTolerancia(const QDateTime& servidor, const QDateTime& local) {
+    constexpr qint64 tolerancia = 3 * 60 * 60;
+    const qint64 s = servidor.toSecsSinceEpoch();
+    const qint64 l = local.toSecsSinceEpoch();
+    return l >= s - tolerancia && l <= s + tolerancia;
+}
+
+void LibraryTipoComissao(bool modal) {
+    requireLoaded();
+    F_Tipo_Comissao = newTipoComissaoWindow();
+    QPointer<talvo::vcl::TForm> form = F_Tipo_Comissao;
+    QDateTime servidor;
+    QDateTime local;
+    try {
+        servidor = DataHoraServidor();
+        local = QDateTime::currentDateTime();
+    } catch (...) {
+        if (modal) {
+            delete form.data();
+            F_Tipo_Comissao = nullptr;
+        }
+        throw;
+    }
+    if (!modal) {
+        // Closing hides it; it stays until the library is released.
+        form->Show();
+        return;
+    }
+    struct Cleanup {
+        QPointer<talvo::vcl::TForm>& form;
+        ~Cleanup() {
+            delete form.data();
+            F_Tipo_Comissao = nullptr;
+        }
+    } cleanup{form};
+    // The server's clock has whole seconds; the local one is read at the same resolution.
+    local.setTime(QTime(local.time().hour(), local.time().minute(), local.time().second()));
+    if (!RelogioDentroDaTolerancia(servidor, local)) {
+        talvo::vcl::MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                               talvo::vcl::TMsgDlgType::mtWarning, {talvo::vcl::TMsgDlgBtn::mbOK});
+        return;
+    }
+    form->ShowModal();
+}
+
+void LibraryImprimeDorvalha(void** freightWindow) {
+    requireLoaded();
+    if (!freightWindow) throw talvo::Exception(QStringLiteral("A janela de fretes não foi informada."));
+    ImprimeFreteCTRC_Dorvalha(*reinterpret_cast<QWidget**>(freightWindow));
+}
+
+void LibraryImprimeQuelmar(void** freightWindow) {
+    requireLoaded();
+    if (!freightWindow) throw talvo::Exception(QStringLiteral("A janela de fretes não foi informada."));
+    ImprimeFreteCTRC_Quelmar(*reinterpret_cast<QWidget**>(freightWindow));
+}
+
+void LibraryExit() {
+    if (!g_loaded) return;
+    g_loaded = false;
+    auto* app = talvo::vcl::Application();
+    // The handler's code lives in this module: it must not outlive it.
+    app->OnException = nullptr;
+    releaseForm(F_PesquisaGlobal);
+    releaseForm(F_PesquisaGlobal2);
+    releaseForm(F_PesquisaGlobal5);
+    releaseForm(F_PesquisaGlobal5Report);
+    releaseForm(F_Erro);
+    release(DataModule_Library);
+    LiberaMapasDeDadosParaJSON();
+    // Modeless windows the host left open go too, and so does every deferred deletion of ours.
+    app->ReleaseOwned();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs one end-to-end script through the reference host: run-e2e.sh HOST PLUGIN SCRIPT WORKDIR
+set -euo pipefail
+host=$1 plugin=$2 script=$3 work=$4
+
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+
+args=()
+while IFS= read -r p; do args+=(--param "$p"); done < <(sed -n 's/^# param: //p' "$script")
+while IFS= read -r h; do read -r -a extra <<<"$h"; args+=("${extra[@]}"); done < <(sed -n 's/^# host: //p' "$script")
+
+status=0
+"$host" --db "$work/host.db" --plugin "$plugin" --script "$script" --transcript "$work/transcript.txt" \
+  --sql-trace "$work/trace.sql" "${args[@]}" || status=$?
+if [ $status -ne 0 ]; then
+  echo "== transcript ($work/transcript.txt)"
+  cat "$work/transcript.txt" 2>/dev/null || true
+  exit $status
+fi
+
+# NAME.expected: lines that must appear in the transcript, in order; NAME.trace: statements (one line each)
+# that must appear in the statement trace, in order.
+in_order() {
+  local wanted=$1 actual=$2 line_no=0 found want
+  while IFS= read -r want; do
+    [ -z "$want" ] && continue
+    found=$(tail -n +$((line_no + 1)) "$actual" | grep -n -F -x -m1 -- "$want" | cut -d: -f1 || true)
+    if [ -z "$found" ]; then
+      echo "missing from $actual (after line $line_no): $want"
+      echo "== transcript"
+      cat transcript.txt
+      exit 1
+    fi
+    line_no=$((line_no + found))
+  done < "$wanted"
+}
+[ -f "${script%.script}.expected" ] && in_order "${script%.script}.expected" transcript.txt
+[ -f "${script%.script}.trace" ] && in_order "${script%.script}.trace" trace.sql
+exit 0

@@ -1,0 +1,121 @@
+#include "ShellFixture.h"
+
+#include "core/Exception.h"
+#include "db/StatementTrace.h"
+#include "db/TField.h"
+#include "db/TQuery.h"
+#include "shell/U_Datamodule_Library.h"
+#include "shell/U_Rotinas.h"
+
+#include "QtPrinters.h"
+
+#include <QTemporaryDir>
+
+using talvo::Variant;
+
+using SessaoHost = ShellFixture;
+
+namespace {
+
+void grava(talvo::db::Connection& c, const QString& name, const QString& value, double order) {
+    c.execute(QStringLiteral("insert into talvo.talvo_session (name, c_value, n_value) values (:1, :2, :3)"),
+              {{{}, name}, {{}, value}, {{}, order}});
+}
+
+QStringList restantes() {
+    talvo::db::TQuery query;
+    query.SQL().add(QStringLiteral("select name from talvo.talvo_session order by name"));
+    query.Open();
+    QStringList names;
+    for (; !query.Eof(); query.Next())
+        names << query.Fields(0)->AsString();
+    return names;
+}
+
+} // namespace
+
+TEST_F(SessaoHost, LeParametrosSessaoReadsInOrderAndDeletesOnlyItsRows) {
+    connection->execute(QStringLiteral("delete talvo.talvo_session"));
+    grava(*connection, QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 2);
+    grava(*connection, QStringLiteral("*BDE*DEFAULT COMPANY"), QStringLiteral("12"), 1);
+    grava(*connection, QStringLiteral("X*BDE*LANGUAGE"), QStringLiteral("9"), 0);
+    grava(*connection, QStringLiteral("*bde*LANGUAGE"), QStringLiteral("8"), 0);
+    grava(*connection, QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 3);
+    grava(*connection, QStringLiteral("*BDE*A*BDE*B"), QString(), 4);
+
+    EXPECT_EQ(LeParametrosSessao(), "DEFAULT COMPANY=12\r\nLANGUAGE=3\r\nLANGUAGE=2\r\nAB=\r\n");
+    EXPECT_EQ(restantes(), QStringList({"*bde*LANGUAGE", "X*BDE*LANGUAGE"}));
+    EXPECT_EQ(LeParametrosSessao(), "") << "the rows were consumed";
+}
+
+// The after-connect step runs when the module's connection opens by itself: it needs a database file and
+// the role's password from the settings.
+class ConexaoPropria : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("host.db"));
+        qputenv("TALVO_ROLE_PASSWORD", "Segredo42");
+        talvo::hostdb::registerRoutines();
+        talvo::hostdb::initDemoDatabaseFile(path);
+        qputenv("TALVO_DB", path.toUtf8());
+    }
+    void TearDown() override {
+        qunsetenv("TALVO_DB");
+        qunsetenv("TALVO_ROLE_PASSWORD");
+        qunsetenv("TALVO_ROLE_NAME");
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+TEST_F(ConexaoPropria, AfterConnectSetsRoleNlsAndDefaultCompany) {
+    TDataModule_Library modulo;
+    modulo.Database1->setParams({QStringLiteral("DEFAULT COMPANY=3")});
+    talvo::db::StatementTrace trace;
+    EXPECT_EQ(GetEmpresaAtual().asInteger(), 3);
+    const QStringList sent = trace.statements();
+    ASSERT_GE(sent.size(), 4);
+    EXPECT_TRUE(sent[0].startsWith("SET ROLE TALVO_USER IDENTIFIED BY")) << sent[0].toStdString();
+    EXPECT_EQ(sent[1], "BEGIN TALVO.SET_NLS_PARAMETERS; END;");
+    EXPECT_EQ(sent[2], "BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:empresa); END;");
+    EXPECT_EQ(trace.records()[2].params.value(0).second, Variant(3.0));
+    for (const talvo::db::TraceRecord& r : trace.records())
+        EXPECT_FALSE(r.toText().contains("Segredo42")) << "the password never reaches the trace";
+}
+
+TEST_F(ConexaoPropria, DefaultCompanyMissingOrNotANumberIsOne) {
+    for (const QStringList& params : {QStringList(), QStringList({QStringLiteral("DEFAULT COMPANY=abc")})}) {
+        TDataModule_Library modulo;
+        modulo.Database1->setParams(params);
+        EXPECT_EQ(GetEmpresaAtual().asInteger(), 1);
+    }
+}
+
+TEST_F(ConexaoPropria, BadRoleSettingsFailTheQueryThatConnects) {
+    {
+        qputenv("TALVO_ROLE_PASSWORD", "Errada1");
+        TDataModule_Library modulo;
+        EXPECT_THROW(GetEmpresaAtual(), talvo::Exception);
+        EXPECT_FALSE(modulo.Database1->Connected());
+    }
+    {
+        // A setting that would change the statement is refused before anything is sent.
+        qputenv("TALVO_ROLE_PASSWORD", "x; DROP TABLE y");
+        TDataModule_Library modulo;
+        talvo::db::StatementTrace trace;
+        EXPECT_THROW(GetEmpresaAtual(), talvo::Exception);
+        for (const QString& s : trace.statements())
+            EXPECT_FALSE(s.startsWith("SET ROLE"));
+    }
+    {
+        qunsetenv("TALVO_ROLE_PASSWORD");
+        TDataModule_Library modulo;
+        try {
+            GetEmpresaAtual();
+            ADD_FAILURE() << "no error";
+        } catch (const talvo::Exception& e) {
+            EXPECT_TRUE(e.message().contains("not configured")) << e.message().toStdString();
+        }
+    }
+}

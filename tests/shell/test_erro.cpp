@@ -1,0 +1,117 @@
+#include "ShellFixture.h"
+
+#include "core/Exception.h"
+#include "db/StatementTrace.h"
+#include "db/TQuery.h"
+#include "host/db/ErrorTranslator.h"
+#include "shell/U_Erro.h"
+#include "vcl/Dialogs.h"
+#include "vcl/TMemo.h"
+#include "vcl/TPopupMenu.h"
+
+#include "QtPrinters.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <memory>
+
+using talvo::db::StatementTrace;
+
+namespace {
+
+std::exception_ptr erro(const QString& message) {
+    return std::make_exception_ptr(talvo::Exception(message));
+}
+
+} // namespace
+
+class JanelaErro : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        janela.reset(talvo::vcl::TForm::Create<TF_Erro>());
+    }
+    void TearDown() override {
+        janela.reset();
+        ShellFixture::TearDown();
+    }
+
+    // Runs Translate and reports whether the window came up (it is closed with OK as soon as it does).
+    bool traduz(const QString& message) {
+        bool shown = false;
+        QTimer::singleShot(0, janela.get(), [&] {
+            shown = janela->isVisible() && janela->Modal();
+            janela->SpeedButton1Click();
+        });
+        janela->Translate(nullptr, erro(message));
+        QCoreApplication::processEvents(); // a timer that never found a window must not fire later
+        return shown;
+    }
+
+    std::unique_ptr<TF_Erro> janela;
+};
+
+TEST_F(JanelaErro, ShowsTheDatabaseFunctionsWordsAndKeepsTheRawMessage) {
+    const QString raw = QStringLiteral(
+        "ORA-02292: integrity constraint (TALVO_FIN.FK_ESPECIE) violated - child record found");
+    StatementTrace trace;
+    EXPECT_TRUE(traduz(raw));
+    ASSERT_EQ(trace.records().size(), 1);
+    EXPECT_EQ(trace.records()[0].sql, "select talvo.pkg_erro.mensagem_erro(:1) mensagem from dual");
+    EXPECT_EQ(trace.records()[0].params.value(0).second.asString(), raw);
+    EXPECT_EQ(janela->Memo1->Text(), talvo::hostdb::ErrorTranslator::translate(raw));
+    EXPECT_NE(janela->Memo1->Text(), raw);
+    EXPECT_EQ(janela->sMensagemTecnica, raw);
+    EXPECT_FALSE(janela->isVisible());
+}
+
+TEST_F(JanelaErro, CopiesShownLinesAndTechnicalMessage) {
+    const QString raw = QStringLiteral("ORA-20001: Primeira linha\nSegunda linha");
+    ASSERT_TRUE(traduz(raw));
+    ASSERT_EQ(janela->Memo1->Lines().size(), 2) << janela->Memo1->Text().toStdString();
+    janela->Copiarinformaestcnicas1->Click();
+    EXPECT_EQ(talvo::vcl::Clipboard()->AsText(),
+              QStringLiteral("****** Mensagem Exibida ******\r\n") + janela->Memo1->Lines()[0] + "\r\n" +
+                  janela->Memo1->Lines()[1] + "\r\n\r\n****** Mensagem Técnica ******\r\n" + raw);
+}
+
+TEST_F(JanelaErro, LowerCaseMarkerIsAnOrdinaryError) {
+    StatementTrace trace;
+    EXPECT_TRUE(traduz(QStringLiteral("falha ctb_online na rotina")));
+    EXPECT_EQ(trace.records().value(0).sql, "select talvo.pkg_erro.mensagem_erro(:1) mensagem from dual");
+}
+
+TEST_F(JanelaErro, AccountingErrorWithoutRowsShowsNothingAndClears) {
+    StatementTrace trace;
+    EXPECT_FALSE(traduz(QStringLiteral("ORA-20100: CTB_ONLINE conta sem mapeamento")));
+    const QStringList sent = trace.statements();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(sent.first(), "BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+    EXPECT_EQ(sent.last(), "BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+                           "TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+    EXPECT_FALSE(sent.contains("select talvo.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+    EXPECT_TRUE(janela->sMensagemTecnica.isEmpty());
+}
+
+TEST_F(JanelaErro, UnreachableTranslationShowsTheRawMessage) {
+    database->setHandle(nullptr);
+    database->setDatabaseName(QStringLiteral("Sem_Base"));
+    const QString raw = QStringLiteral("ORA-03113: end-of-file on communication channel");
+    EXPECT_TRUE(traduz(raw));
+    EXPECT_EQ(janela->Memo1->Text(), raw);
+}
+
+TEST_F(JanelaErro, EnterInTheMemoChoosesFechar) {
+    bool closedByEnter = false;
+    QTimer::singleShot(0, janela.get(), [&] {
+        janela->Fechar1->trigger();
+        closedByEnter = !janela->isVisible();
+        if (!closedByEnter) janela->SpeedButton1Click();
+    });
+    janela->Translate(nullptr, erro(QStringLiteral("qualquer")));
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_EQ(janela->Fechar1->ShortCut(), QKeySequence(Qt::Key_Return));
+    EXPECT_EQ(janela->Fechar1->Caption(), "Fechar");
+    EXPECT_EQ(janela->Copiarinformaestcnicas1->Caption(), "Copiar informações técnicas");
+}

@@ -1,0 +1,71 @@
+#include "ShellFixture.h"
+
+#include "core/Exception.h"
+#include "core/FormatSettings.h"
+#include "db/TField.h"
+#include "db/TQuery.h"
+#include "shell/U_Datamodule_Library.h"
+#include "shell/U_Erro.h"
+#include "shell/U_Library.h"
+#include "vcl/TApplication.h"
+
+#include "QtPrinters.h"
+
+TEST(RelogioServidor, ThreeHoursEitherWayIsTolerated) {
+    const QDateTime servidor(QDate(2026, 12, 15), QTime(10, 0, 0));
+    struct Case {
+        qint64 localMinusServer;
+        bool ok;
+    };
+    const Case cases[] = {{0, true},       {10800, true},  {-10800, true}, {10801, false},
+                          {-10801, false}, {86400, false}, {-86400, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.localMinusServer);
+        EXPECT_EQ(RelogioDentroDaTolerancia(servidor, servidor.addSecs(c.localMinusServer)), c.ok);
+    }
+}
+
+// Load, bind, release and load again in one process, without the module around it.
+TEST(Ciclo, LoadBindReleaseAndLoadAgain) {
+    auto connection = talvo::hostdb::openMemoryDatabase(true);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        talvo::FormatSettings::defaults().shortDateFormat = QStringLiteral("yyyy-mm-dd");
+        LibraryLoad();
+        ASSERT_TRUE(LibraryLoaded());
+        ASSERT_NE(F_Erro, nullptr);
+        ASSERT_NE(DataModule_Library, nullptr);
+        EXPECT_EQ(talvo::FormatSettings::defaults().shortDateFormat, "dd/mm/yyyy");
+        EXPECT_FALSE(talvo::vcl::Application()->OnException) << "no handler before DBSync";
+
+        connection->execute(QStringLiteral("insert into talvo.talvo_session (name, c_value, n_value) values "
+                                           "('*BDE*LANGUAGE', '2', 1)"));
+        LibraryDBSync(connection.get());
+        EXPECT_EQ(DataModule_Library->Database1->Handle(), connection.get());
+        EXPECT_EQ(DataModule_Library->Database1->Params(), QStringList({"LANGUAGE=2"}));
+        EXPECT_EQ(DataModule_Library->language(), 2);
+        EXPECT_TRUE(talvo::vcl::Application()->OnException);
+
+        // A second bind closes the library's datasets and finds no rows this time.
+        talvo::db::TQuery aberta;
+        aberta.SQL().add(QStringLiteral("select * from dual"));
+        aberta.Open();
+        LibraryDBSync(connection.get());
+        EXPECT_FALSE(aberta.Active());
+        EXPECT_TRUE(DataModule_Library->Database1->Params().isEmpty());
+        EXPECT_EQ(DataModule_Library->language(), 1);
+
+        LibraryTipoComissao(false);
+        QPointer<talvo::vcl::TForm> modeless = F_Tipo_Comissao;
+        ASSERT_TRUE(modeless);
+        EXPECT_TRUE(modeless->isVisible());
+
+        LibraryExit();
+        EXPECT_FALSE(LibraryLoaded());
+        EXPECT_EQ(F_Erro, nullptr);
+        EXPECT_EQ(DataModule_Library, nullptr);
+        EXPECT_FALSE(modeless) << "windows the library left open go with it";
+        EXPECT_FALSE(talvo::vcl::Application()->OnException);
+        EXPECT_THROW(LibraryDBSync(connection.get()), talvo::Exception);
+    }
+}
