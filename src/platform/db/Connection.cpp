@@ -137,19 +137,24 @@ PreparedRun prepareRun(const QString& sql, const BoundParams& params) {
 // ---------------------------------------------------------------------------------------------------
 
 ConnectionPrivate::~ConnectionPrivate() {
-    for (auto& list : idle)
-        for (sqlite3_stmt* s : list)
+    for (auto& entry : idle)
+        for (sqlite3_stmt* s : entry.statements)
             sqlite3_finalize(s);
     if (db) sqlite3_close_v2(db);
 }
 
-sqlite3_stmt* ConnectionPrivate::acquire(const QString& sql) {
-    auto it = idle.find(sql);
-    if (it != idle.end() && !it->empty()) {
-        sqlite3_stmt* s = it->back();
-        it->pop_back();
+sqlite3_stmt* ConnectionPrivate::acquire(const std::shared_ptr<const TranslatedStatement>& statement,
+                                         qsizetype piece) {
+    auto it = idle.find({reinterpret_cast<quintptr>(statement.get()), piece});
+    if (it != idle.end() && !it->statements.empty()) {
+        sqlite3_stmt* s = it->statements.back();
+        it->statements.pop_back();
         return s;
     }
+    return prepare(statement->pieces[piece]);
+}
+
+sqlite3_stmt* ConnectionPrivate::prepare(const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
@@ -168,12 +173,20 @@ sqlite3_stmt* ConnectionPrivate::acquire(const QString& sql) {
     return stmt;
 }
 
-void ConnectionPrivate::release(const QString& sql, sqlite3_stmt* stmt) {
+void ConnectionPrivate::release(const std::shared_ptr<const TranslatedStatement>& statement, qsizetype piece,
+                                sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    auto& list = idle[sql];
-    if (list.size() < 4)
-        list.push_back(stmt);
+    if (idle.size() > 512) {
+        for (auto& entry : idle)
+            for (sqlite3_stmt* s : entry.statements)
+                sqlite3_finalize(s);
+        idle.clear();
+    }
+    IdleStatements& entry = idle[{reinterpret_cast<quintptr>(statement.get()), piece}];
+    if (!entry.owner) entry.owner = statement;
+    if (entry.statements.size() < 4)
+        entry.statements.push_back(stmt);
     else
         sqlite3_finalize(stmt);
 }
@@ -287,20 +300,21 @@ QString Connection::path() const {
 
 namespace {
 
-int runPiece(ConnectionPrivate& d, const QString& sql, const std::vector<Variant>& values,
-             bool countChanges) {
-    sqlite3_stmt* stmt = d.acquire(sql);
+int runPiece(ConnectionPrivate& d, const std::shared_ptr<const TranslatedStatement>& statement,
+             qsizetype piece, const std::vector<Variant>& values, bool countChanges) {
+    sqlite3_stmt* stmt = d.acquire(statement, piece);
     struct Release {
         ConnectionPrivate& d;
-        const QString& sql;
+        const std::shared_ptr<const TranslatedStatement>& statement;
+        qsizetype piece;
         sqlite3_stmt* stmt;
-        ~Release() { d.release(sql, stmt); }
-    } release{d, sql, stmt};
+        ~Release() { d.release(statement, piece, stmt); }
+    } release{d, statement, piece, stmt};
     d.bind(stmt, values);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) d.fail(rc, sql);
+    if (rc != SQLITE_DONE) d.fail(rc, statement->pieces[piece]);
     return countChanges ? sqlite3_changes(d.db) : 0;
 }
 
@@ -311,17 +325,18 @@ int Connection::execute(const QString& sql, const BoundParams& params) {
     const TranslatedStatement& t = *run.statement;
     switch (t.kind) {
     case TranslatedStatement::Query:
-        runPiece(*m_d, t.pieces.front(), run.values, false);
+        runPiece(*m_d, run.statement, 0, run.values, false);
         return 0;
     case TranslatedStatement::Command:
-        return runPiece(*m_d, t.pieces.front(), run.values, true);
+        return runPiece(*m_d, run.statement, 0, run.values, true);
     case TranslatedStatement::Block: {
         // A block is one unit: a failure undoes what its earlier statements did.
         m_d->execPlain("SAVEPOINT talvo_block");
         int changed = 0;
         try {
-            for (const QString& piece : t.pieces)
-                changed += runPiece(*m_d, piece, run.values, !piece.startsWith(QLatin1String("SELECT")));
+            for (qsizetype i = 0; i < t.pieces.size(); ++i)
+                changed += runPiece(*m_d, run.statement, i, run.values,
+                                    !t.pieces[i].startsWith(QLatin1String("SELECT")));
         } catch (...) {
             sqlite3_exec(m_d->db, "ROLLBACK TO talvo_block; RELEASE talvo_block", nullptr, nullptr, nullptr);
             throw;

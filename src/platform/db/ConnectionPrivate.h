@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -42,15 +43,23 @@ struct ConnectionPrivate {
     sqlite3* db = nullptr;
     QString path;
     QHash<QString, Variant> state;
-    QHash<QString, std::vector<sqlite3_stmt*>> idle; // prepared statements not in use, by text
-    QSet<CursorPrivate*> cursors;                    // cursors still stepping
-    std::exception_ptr pendingError;                 // thrown by a routine inside a statement
+    // Prepared statements not in use, by translated statement and piece; the entry keeps the
+    // translation alive so that its address stays a valid key.
+    struct IdleStatements {
+        std::shared_ptr<const TranslatedStatement> owner;
+        std::vector<sqlite3_stmt*> statements;
+    };
+    QHash<QPair<quintptr, qsizetype>, IdleStatements> idle;
+    QSet<CursorPrivate*> cursors;    // cursors still stepping
+    std::exception_ptr pendingError; // thrown by a routine inside a statement
     int blockDepth = 0;
 
     ~ConnectionPrivate();
 
-    sqlite3_stmt* acquire(const QString& sql);
-    void release(const QString& sql, sqlite3_stmt* stmt);
+    sqlite3_stmt* acquire(const std::shared_ptr<const TranslatedStatement>& statement, qsizetype piece);
+    void release(const std::shared_ptr<const TranslatedStatement>& statement, qsizetype piece,
+                 sqlite3_stmt* stmt);
+    sqlite3_stmt* prepare(const QString& sql);
     void bind(sqlite3_stmt* stmt, const std::vector<Variant>& values);
     // Throws the error of a failed call: a routine's own exception, or the engine's message in
     // Oracle's words. `sql` is the statement that failed (it tells a delete from an insert).

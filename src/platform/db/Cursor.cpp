@@ -27,7 +27,7 @@ struct CursorPrivate {
 
     void finish() {
         if (stmt) {
-            conn->release(sql(), stmt);
+            conn->release(statement, 0, stmt);
             stmt = nullptr;
         }
         if (conn) conn->cursors.remove(this);
@@ -43,10 +43,10 @@ struct CursorPrivate {
             conn->cursors.remove(this);
             struct Reset {
                 ConnectionPrivate* c;
-                const QString& sql;
+                const std::shared_ptr<const TranslatedStatement>& statement;
                 sqlite3_stmt* s;
-                ~Reset() { c->release(sql, s); }
-            } reset{conn, sql(), failed};
+                ~Reset() { c->release(statement, 0, s); }
+            } reset{conn, statement, failed};
             conn->fail(rc, sql());
         }
         if (learn) {
@@ -188,7 +188,7 @@ std::unique_ptr<Cursor> openCursor(ConnectionPrivate& d, std::shared_ptr<const T
     auto p = std::make_unique<CursorPrivate>();
     p->conn = &d;
     p->statement = std::move(statement);
-    p->stmt = d.acquire(p->sql());
+    p->stmt = d.acquire(p->statement, 0);
     d.cursors.insert(p.get());
     d.bind(p->stmt, values);
     p->step(true);

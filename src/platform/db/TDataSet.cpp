@@ -666,7 +666,6 @@ bool TDataSet::fetchMore(int count) {
     if (d->allFetched) return false;
     QList<QList<Variant>> fetched;
     const bool more = fetchRows(count, fetched);
-    d->rows.reserve(d->rows.size() + static_cast<size_t>(fetched.size()));
     for (QList<Variant>& values : fetched) {
         auto r = std::make_shared<DataSetRecord>();
         r->id = TDataSetPrivate::nextRecordId();

@@ -2,6 +2,8 @@
 
 #include "db/Connection.h"
 #include "db/TDataSet.h"
+#include "db/TDataSource.h"
+#include "db/TDatabase.h"
 #include "db/TParams.h"
 #include "db/TSQLStrings.h"
 
