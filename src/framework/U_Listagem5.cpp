@@ -3,6 +3,8 @@
 #include "db/TDataSource.h"
 #include "vcl/TDBGrid.h"
 #include "vcl/TDBGridColumn.h"
+#include "vcl/TcxGridDBBandedTableView.h"
+#include "vcl/TcxGridDBTableView.h"
 
 using namespace talvo::report;
 
@@ -34,6 +36,31 @@ ListingColumn coluna(const QString& titulo, const QString& campo, double largura
     return {titulo, campo, largura, alinhamento, alinhamento};
 }
 
+// For the grid pack's views texts and dates count as numeric too.
+bool numericoNaVisao(const talvo::db::TField* campo) {
+    if (!campo) return false;
+    switch (campo->DataType()) {
+    case talvo::db::ftInteger:
+    case talvo::db::ftFloat:
+    case talvo::db::ftString:
+    case talvo::db::ftDateTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The columns of a pack view, all or only the visible ones.
+QList<ListingColumn> colunasDaVisao(talvo::vcl::TcxGridDBTableView* view, bool soVisiveis) {
+    QList<ListingColumn> colunas;
+    for (int i = 0; view && i < view->ColumnCount(); ++i) {
+        const talvo::vcl::TcxGridDBColumn* c = view->Columns(i);
+        if (soVisiveis && !c->Visible()) continue;
+        colunas.append(coluna(c->Caption(), c->FieldName(), c->Width(), numericoNaVisao(c->Field())));
+    }
+    return colunas;
+}
+
 bool numerico(const talvo::db::TField* campo) {
     return campo && (campo->DataType() == talvo::db::ftInteger || campo->DataType() == talvo::db::ftFloat);
 }
@@ -48,6 +75,14 @@ void TF_Listagem5::CriaRelatorio(talvo::vcl::TDBGrid* grid) {
         colunas.append(coluna(c->caption(), c->FieldName(), c->Width(), numerico(c->Field())));
     }
     CriaRelatorio(fonte ? fonte->DataSet() : nullptr, colunas);
+}
+
+void TF_Listagem5::CriaRelatorio(talvo::vcl::TcxGridDBTableView* view) {
+    CriaRelatorio(view ? view->DataController()->DataSet() : nullptr, colunasDaVisao(view, false));
+}
+
+void TF_Listagem5::CriaRelatorio(talvo::vcl::TcxGridDBBandedTableView* view) {
+    CriaRelatorio(view ? view->DataController()->DataSet() : nullptr, colunasDaVisao(view, true));
 }
 
 void TF_Listagem5::CriaRelatorio(talvo::db::TDataSet* dados, const QList<ListingColumn>& colunas) {
