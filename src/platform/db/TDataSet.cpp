@@ -101,6 +101,12 @@ TField* makeField(TDataSet* dataSet, const QString& name, TFieldType type, int s
     }
 }
 
+bool hasField(const QList<TField*>& fields, const QString& name) {
+    for (const TField* f : fields)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 bool sameColumns(const QList<TField*>& fields, const QList<TDataSet::ColumnDef>& columns) {
     if (fields.size() != columns.size()) return false;
     for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -121,7 +127,11 @@ void TDataSet::Open() {
         qDeleteAll(d->fields);
         d->fields.clear();
         for (const ColumnDef& c : columns) {
-            TField* f = makeField(this, c.name, c.type, c.size);
+            // Two columns of one name (a.CODIGO, b.CODIGO): the second becomes CODIGO_1.
+            QString name = c.name;
+            for (int n = 1; hasField(d->fields, name); ++n)
+                name = c.name + QLatin1Char('_') + QString::number(n);
+            TField* f = makeField(this, name, c.type, c.size);
             f->setIndex(static_cast<int>(d->fields.size()));
             d->fields << f;
         }

@@ -98,6 +98,13 @@ TEST_F(DataSetFixture, FieldsFollowTheColumnTypesAndAreFoundIgnoringCase) {
     EXPECT_EQ(id->AsInteger(), 1);
     EXPECT_TRUE(q->FieldByName(QStringLiteral("OBS"))->IsNull());
 
+    TQuery* joined =
+        query(QStringLiteral("select a.codigo_empresa, b.codigo_empresa from talvo_fis.empresa a "
+                             "join talvo_fis.empresa b on b.codigo_empresa = a.codigo_empresa"),
+              QStringLiteral("Q_Join"));
+    joined->Open();
+    EXPECT_EQ(joined->Fields(1)->FieldName(), "CODIGO_EMPRESA_1");
+
     q->SQL().add(QString()); // any change closes the query
     EXPECT_FALSE(q->Active());
 
