@@ -1,0 +1,105 @@
+#include "waybill/U_Impressao_Frete_CTRC_Dorvalha.h"
+
+#include "db/TField.h"
+#include "db/TQuery.h"
+#include "dotmatrix/TRDprint.h"
+
+#include <memory>
+
+using talvo::dotmatrix::SemCor;
+using talvo::dotmatrix::TRDprint;
+
+namespace {
+
+const TLayoutFrete LayoutDorvalha{36, 140};
+
+} // namespace
+
+QString TipoCobrancaFrete(double sequencialNotaFrete) {
+    auto query = std::make_unique<talvo::db::TQuery>();
+    query->setDatabaseName(QStringLiteral("Data_Base"));
+    talvo::db::TSQLStrings& sql = query->SQL();
+    sql.add(QStringLiteral("SELECT DISTINCT TMP.tipo"));
+    sql.add(QStringLiteral(" FROM ( "));
+    sql.add(QStringLiteral("SELECT EC.TIPO "));
+    sql.add(QStringLiteral("   FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RC,"));
+    sql.add(QStringLiteral("   TALVO_FIN.ESPECIE_COBRANCA EC,     "));
+    sql.add(QStringLiteral("TALVO_FIN.TITULO_RECEBER TR    "));
+    sql.add(QStringLiteral("  WHERE TR.ID_ESPECIE_COBRANCA = EC.ID_ESPECIE_COBRANCA "));
+    sql.add(QStringLiteral("    AND TR.SEQUENCIAL_TITULO_RECEBER = RC.SEQUENCIAL_TITULO_RECEBER  "));
+    sql.add(QStringLiteral("    AND RC.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_FRETE  ) TMP"));
+    query->ParamByName(QStringLiteral("SEQUENCIAL_NOTA_FRETE")).setAsFloat(sequencialNotaFrete);
+    query->Open();
+    if (query->IsEmpty()) return QStringLiteral("AV");
+    return query->Fields(0)->AsString();
+}
+
+void ImprimeFreteDorvalha(TImpressaoFreteCTRC& f) {
+    const QString tipoCobranca = TipoCobrancaFrete(f.Numero(QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE")));
+    TRDprint& rd = f.RDprint1();
+    const auto imp = [&rd](int linha, int coluna, const QString& texto) {
+        rd.Imprimir(linha, coluna, texto, 0, SemCor);
+    };
+    const auto impD = [&rd](int linha, int coluna, const QString& texto) {
+        rd.ImprimirDireita(linha, coluna, texto, 0, SemCor);
+    };
+    const auto valor = [&f](const char* campo) {
+        return FormatFloat(QStringLiteral("0.00"), f.Numero(QLatin1String(campo)));
+    };
+
+    imp(2, 120, f.Texto(QStringLiteral("CODIGO_NATUREZA_OPERACAO")));
+    imp(3, 120, FormatFloat(QStringLiteral("000000"), f.Numero(QStringLiteral("NUMERO_CTRC"))));
+    imp(4, 120, f.Texto(QStringLiteral("DATA_EMISSAO")));
+
+    const TParteFrete remetente = f.Remetente();
+    imp(8, 12, remetente.nome);
+    imp(9, 12, remetente.endereco);
+    imp(10, 12, remetente.cidade);
+    imp(10, 60, remetente.uf);
+    imp(11, 12, remetente.inscricao);
+    imp(11, 41, remetente.cpf);
+
+    const TParteFrete destinatario = f.Destinatario();
+    imp(8, 81, destinatario.nome);
+    imp(9, 81, destinatario.endereco);
+    imp(10, 81, destinatario.cidade);
+    imp(10, 130, destinatario.uf);
+    // The form's registration box starts one column further left for a rural producer.
+    imp(11, destinatario.rural ? 80 : 81, destinatario.inscricao);
+    imp(11, 110, destinatario.cpf);
+
+    imp(13, 12, f.Texto(QStringLiteral("NOME_CONSIGNATARIO")));
+    imp(14, 12, f.Texto(QStringLiteral("ENDERECO_CONSIGNATARIO")));
+    imp(15, 12, f.Texto(QStringLiteral("CIDADE_CONSIGNATARIO")));
+    imp(15, 60, f.Texto(QStringLiteral("UF_CONSIGNATARIO")));
+
+    const bool pago = f.Inteiro(QStringLiteral("QUEMPAGA")) == 0;
+    if (tipoCobranca == QLatin1String("AV"))
+        imp(17, pago ? 24 : 30, QStringLiteral("X"));
+    else
+        imp(17, pago ? 50 : 57, QStringLiteral("X"));
+
+    impD(20, 11, valor("PESO_FRETE"));
+    impD(20, 29, valor("VALOR_SUBTOTAL"));
+    impD(20, 43, QStringLiteral("0,00"));
+    impD(20, 56, QStringLiteral("0,00"));
+    impD(20, 66, valor("VALOR_DESPESAS"));
+    impD(20, 76, valor("VALOR_OUTROS"));
+    impD(20, 94, valor("VALOR_TOTAL"));
+    impD(20, 110, valor("BASE_CALCULO"));
+    impD(20, 119, FormatFloat(QStringLiteral("0.0"), f.Numero(QStringLiteral("ALIQUOTA"))));
+    impD(20, 132, valor("VALOR_ICMS"));
+
+    imp(23, 3, f.Texto(QStringLiteral("DESCRICAO_NATUREZA")));
+    imp(23, 25, FormatFloat(QStringLiteral("0"), f.Numero(QStringLiteral("QTDE_VOLUMES"))));
+    imp(23, 37, f.Texto(QStringLiteral("ESPECIE")));
+    impD(23, 63, valor("PESO_FATURA"));
+    impD(23, 84, valor("TOTAL_FATURA"));
+
+    imp(25, 3, FormatFloat(QStringLiteral("000000"), f.Numero(QStringLiteral("NOTA_SAIDA_TRANSPORTADA"))));
+    imp(28, 6, ObservacaoEmUmaLinha(f.Texto(QStringLiteral("OBSERVACAO"))));
+}
+
+void ImprimeFreteCTRC_Dorvalha(const TFretesWindowMembers& window) {
+    TImpressaoFreteCTRC(window).Executa(LayoutDorvalha, ImprimeFreteDorvalha);
+}
