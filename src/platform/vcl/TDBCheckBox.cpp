@@ -6,28 +6,28 @@
 
 namespace talvo::vcl {
 
-TDBCheckBox::TDBCheckBox(QWidget* parent) : QCheckBox(parent), m_link(new FieldDataLink(this)) {
+DBCheckBoxBase::DBCheckBoxBase(QWidget* parent) : QCheckBox(parent), m_link(new FieldDataLink(this)) {
     setTristate(false);
     m_link->onDataChange = [this] { showField(); };
 }
 
-void TDBCheckBox::setValueChecked(const QString& value) {
+void DBCheckBoxBase::setValueChecked(const QString& value) {
     m_checked = value;
     showField();
 }
 
-void TDBCheckBox::setValueUnchecked(const QString& value) {
+void DBCheckBoxBase::setValueUnchecked(const QString& value) {
     m_unchecked = value;
     showField();
 }
 
-bool TDBCheckBox::matches(const QString& values, const QString& value) {
+bool DBCheckBoxBase::matches(const QString& values, const QString& value) {
     for (const QString& v : values.split(QLatin1Char(';')))
         if (v.compare(value, Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
-void TDBCheckBox::showField() {
+void DBCheckBoxBase::showField() {
     talvo::db::TField* f = Field();
     const QSignalBlocker block(this);
     if (!f) {
@@ -43,7 +43,7 @@ void TDBCheckBox::showField() {
         setCheckState(Qt::PartiallyChecked);
 }
 
-void TDBCheckBox::nextCheckState() {
+void DBCheckBoxBase::nextCheckState() {
     // A click by the user: write the new value; the field's change then shows it.
     dispatchEvent(this, [this] {
         if (m_readOnly || !m_link->Edit()) return;
@@ -54,12 +54,12 @@ void TDBCheckBox::nextCheckState() {
     });
 }
 
-void TDBCheckBox::focusInEvent(QFocusEvent* event) {
+void DBCheckBoxBase::focusInEvent(QFocusEvent* event) {
     QCheckBox::focusInEvent(event);
     dispatchEvent(this, [this] { emit Enter(); });
 }
 
-void TDBCheckBox::focusOutEvent(QFocusEvent* event) {
+void DBCheckBoxBase::focusOutEvent(QFocusEvent* event) {
     QCheckBox::focusOutEvent(event);
     dispatchEvent(this, [this] { emit Exit(); });
 }

@@ -7,17 +7,17 @@
 
 namespace talvo::vcl {
 
-// A check box over a field: checked when the field holds ValueChecked (several accepted values may be
-// given separated by ';', compared without letter case; the first one is written), unchecked when it
-// holds ValueUnchecked; any other value shows the box greyed. A click writes the value at once.
-class TDBCheckBox : public QCheckBox, public IDataAware {
+// Shared implementation of the data-aware check boxes (TDBCheckBox and the grid pack's TcxDBCheckBox,
+// which are unrelated classes). A check box over a field: checked when the field holds ValueChecked (several
+// accepted values may be given separated by ';', compared without letter case; the first one is written),
+// unchecked when it holds ValueUnchecked; any other value shows the box greyed. A click writes the value at
+// once.
+class DBCheckBoxBase : public QCheckBox, public IDataAware {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ text WRITE setText)
     Q_PROPERTY(QString ValueChecked READ ValueChecked WRITE setValueChecked)
     Q_PROPERTY(QString ValueUnchecked READ ValueUnchecked WRITE setValueUnchecked)
 public:
-    explicit TDBCheckBox(QWidget* parent = nullptr);
-
     talvo::db::TDataSource* DataSource() const { return m_link->DataSource(); }
     void setDataSource(talvo::db::TDataSource* source) { m_link->setDataSource(source); }
     QString DataField() const { return m_link->FieldName(); }
@@ -42,6 +42,7 @@ Q_SIGNALS:
     void Exit();
 
 protected:
+    explicit DBCheckBoxBase(QWidget* parent);
     void nextCheckState() override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -54,6 +55,13 @@ private:
     QString m_checked = QStringLiteral("True");
     QString m_unchecked = QStringLiteral("False");
     bool m_readOnly = false;
+};
+
+// The classic data-aware check box.
+class TDBCheckBox : public DBCheckBoxBase {
+    Q_OBJECT
+public:
+    explicit TDBCheckBox(QWidget* parent = nullptr) : DBCheckBoxBase(parent) {}
 };
 
 } // namespace talvo::vcl
