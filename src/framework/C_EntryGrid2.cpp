@@ -1,5 +1,8 @@
 #include "C_EntryGrid2.h"
 
+#include "U_Listagem.h"
+#include "U_Listagem5.h"
+
 #include "search/C_FiltroGlobal.h"
 #include "search/SqlText.h"
 #include "search/TitleOrdering.h"

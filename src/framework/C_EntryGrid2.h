@@ -11,6 +11,7 @@ class TQuery;
 namespace talvo::vcl {
 class TBevel;
 class TColumn;
+class TDBGrid;
 class TMenuItem;
 class TPanel;
 class TPopupMenu;
@@ -58,7 +59,7 @@ public:
     bool NO_Delete = false;
     talvo::db::TQuery* MainTableFiltro = nullptr;
     QObject* Report = nullptr;
-    QWidget* Grid = nullptr;
+    talvo::vcl::TDBGrid* Grid = nullptr;
     QObject* cxGridTV = nullptr;
     QObject* cxGridBandTV = nullptr;
     talvo::db::TQuery* MainTable = nullptr;

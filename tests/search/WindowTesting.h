@@ -30,7 +30,7 @@ public:
         qtApp();
         m_connection = talvo::hostdb::openMemoryDatabase(false);
         m_connection->execNative(
-            QStringLiteral("INSERT INTO TALVO__USUARIO (USUARIO) VALUES ('TESTE');"
+            QStringLiteral("INSERT INTO TALVO__USUARIO (USUARIO, NOME) VALUES ('TESTE', 'Teste');"
                            "INSERT INTO TALVO__PERMISSAO_USUARIO (USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE) "
                            "VALUES ('TESTE',0,0,0);"
                            "CREATE TABLE ITEM (CODIGO NUMBER PRIMARY KEY, NOME VARCHAR2(40), DATA DATE);"

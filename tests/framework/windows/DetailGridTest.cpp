@@ -5,17 +5,21 @@
 #include "framework/C_DetailGrid5.h"
 
 #include "core/Exception.h"
+#include "db/EDatabaseError.h"
 #include "db/StatementTrace.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "db/TUpdateSQL.h"
+#include "vcl/Control.h"
+#include "vcl/TDBEdit.h"
 #include "vcl/TDBGrid.h"
 #include "vcl/TDBGridColumn.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TPopupMenu.h"
 #include "vcl/TSpeedButton.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -54,9 +58,30 @@ public Q_SLOTS:
 class TF_TestDetail5 : public TestWindow<TF_DetailGrid5> {
     Q_OBJECT
 public:
-    using TestWindow::TestWindow;
+    explicit TF_TestDetail5(QWidget* owner = nullptr) : TestWindow(owner) {
+        DS_Item = new db::TDataSource(this);
+        DS_Item->setObjectName("DS_Item");
+        DBEdit1 = new vcl::TDBEdit(this);
+        DBEdit1->setObjectName("DBEdit1");
+        DBEdit1->setDataSource(DS_Item);
+        DBEdit1->setDataField("NOME");
+        DBEdit2 = new vcl::TDBEdit(this);
+        DBEdit2->setObjectName("DBEdit2");
+        DBEdit2->setDataSource(DS_Item);
+        DBEdit2->setDataField("CODIGO");
+        DBEdit2->move(0, 60);
+    }
+    db::TDataSource* DS_Item;
+    vcl::TDBEdit* DBEdit1;
+    vcl::TDBEdit* DBEdit2;
+    int exits = 0;
+    QString valueSeenOnExit;
 public Q_SLOTS:
     void FormShow() override { TestWindow::FormShow(); }
+    void DBEdit1Exit() {
+        ++exits;
+        valueSeenOnExit = DS_Item->DataSet()->FieldByName("NOME")->AsString();
+    }
 };
 
 class DetailGridTest : public ::testing::Test {
@@ -246,6 +271,26 @@ TEST_F(DetailGridTest, DetailGrid5ConsultGivesBackEarlierStates) {
     EXPECT_TRUE(window->Grava1->isEnabled());
     EXPECT_FALSE(window->Novo1->isEnabled());
     EXPECT_EQ(query->State(), db::dsBrowse);
+}
+
+TEST_F(DetailGridTest, DetailGrid5HandsTheTypedValueOverBeforeSaving) {
+    std::unique_ptr<TF_TestDetail5> window(vcl::TForm::Create<TF_TestDetail5>());
+    window->DS_Item->setDataSet(query);
+    onShown(window.get(), [&] {
+        window->DBEdit1->SetFocus();
+        QCoreApplication::processEvents();
+        window->DBEdit1->setText("JOAO CARLOS");
+        window->ExecutaOnExit();
+        EXPECT_EQ(window->exits, 1) << "the exit handler runs once";
+        EXPECT_EQ(window->valueSeenOnExit, "JOAO CARLOS");
+        EXPECT_EQ(QApplication::focusWidget() ? vcl::controlOf(QApplication::focusWidget()) : nullptr,
+                  window->DBEdit1)
+            << "the focus comes back";
+        window->B_GravaClick();
+    });
+    window->AlteraRegistro(query);
+    EXPECT_EQ(storedName(1), "JOAO CARLOS");
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(DetailGridTest, DetailGrid5TitleClickReplacesTheOrdering) {

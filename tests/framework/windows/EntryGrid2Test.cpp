@@ -2,12 +2,16 @@
 #include "WindowTesting.h"
 
 #include "framework/C_EntryGrid2.h"
+#include "framework/U_Listagem.h"
 #include "search/C_FiltroGlobal.h"
 
 #include "db/StatementTrace.h"
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
 #include "db/TUpdateSQL.h"
+#include "report/TQRLabel.h"
+#include "report/TQRPreview.h"
+#include "vcl/TApplication.h"
 #include "vcl/TDBGrid.h"
 #include "vcl/TDBGridColumn.h"
 #include "vcl/TListBox.h"
@@ -165,6 +169,29 @@ TEST_F(EntryGridTest, AtualizaValueFieldsReloadsTheCurrentRow) {
     EXPECT_FALSE(query->UpdatesPending());
     EXPECT_TRUE(trace.statements().contains("UPDATE DUAL SET DUMMY = DUMMY"));
     EXPECT_EQ(update->ModifySQL().text(), "UPDATE ITEM SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO");
+}
+
+TEST_F(EntryGridTest, PrintPreviewsTheGridListingOrDoesNothing) {
+    window->setCaption("Itens");
+    window->Show();
+    window->B_PrintClick();
+    EXPECT_TRUE(vcl::Application()->findChildren<TF_Listagem*>().isEmpty()) << "no grid: nothing happens";
+
+    window->Grid = grid;
+    QString title;
+    int pages = 0;
+    QTimer::singleShot(0, [&] {
+        const auto reports = vcl::Application()->findChildren<TF_Listagem*>();
+        if (reports.size() == 1) title = reports.first()->QRLabel1->caption();
+        if (auto* preview = report::TQRPreview::active()) {
+            pages = preview->pageCount();
+            preview->reject();
+        }
+    });
+    emit window->B_Print->Click();
+    EXPECT_EQ(title, "Listagem Itens");
+    EXPECT_GE(pages, 1);
+    EXPECT_TRUE(vcl::Application()->findChildren<TF_Listagem*>().isEmpty()) << "released after the preview";
 }
 
 } // namespace
