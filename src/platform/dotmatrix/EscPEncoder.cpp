@@ -1,5 +1,7 @@
 #include "dotmatrix/EscPEncoder.h"
 
+#include <array>
+
 namespace talvo::dotmatrix {
 
 namespace {
@@ -36,26 +38,59 @@ void switchStyles(quint16 font, bool on, QByteArray& out) {
 
 } // namespace
 
-QByteArray EscPEncoder::printableBytes(const QString& text) const {
-    QByteArray out;
-    out.reserve(text.size());
+namespace {
+
+// Plain letters of a character ("ã" -> "a", "º" -> "o"): its compatibility decomposition without marks.
+QByteArray plainLetters(QChar ch) {
+    QByteArray base;
+    for (const QChar d : QString(ch).normalized(QString::NormalizationForm_KD))
+        if (d.unicode() >= 0x20 && d.unicode() < 0x7F) base.append(static_cast<char>(d.unicode()));
+    return base.isEmpty() ? QByteArray("?") : base;
+}
+
+// The Latin-1 letters are worked out once.
+const QByteArray& latin1Plain(char16_t u) {
+    static const auto table = [] {
+        std::array<QByteArray, 0x60> t;
+        for (char16_t c = 0xA0; c <= 0xFF; ++c)
+            t[c - 0xA0] = plainLetters(QChar(c));
+        return t;
+    }();
+    return table[u - 0xA0];
+}
+
+} // namespace
+
+void EscPEncoder::appendPrintable(const QString& text, QByteArray& out) const {
     const bool plain = m_acentuacao == TAcentuacao::Transliterate;
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0)) {
-            out.append(' ');
-        } else if (u < 0x80) {
-            out.append(static_cast<char>(u));
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* p = out.data() + start;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u >= 0x20 && u < 0x7F) {
+            *p++ = static_cast<char>(u);
+        } else if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0)) {
+            *p++ = ' ';
         } else if (!plain && u <= 0xFF) {
-            out.append(static_cast<char>(u));
+            *p++ = static_cast<char>(u);
         } else {
-            // Plain letters of the decomposed character ("ã" -> "a", "º" -> "o"); marks dropped.
-            QString base;
-            for (const QChar d : QString(ch).normalized(QString::NormalizationForm_KD))
-                if (d.unicode() >= 0x20 && d.unicode() < 0x7F) base.append(d);
-            out.append(base.isEmpty() ? QByteArray("?") : base.toLatin1());
+            const QByteArray base = u <= 0xFF ? latin1Plain(u) : plainLetters(text.at(i));
+            if (base.size() == 1) {
+                *p++ = base.at(0);
+            } else { // expands: finish the rest on the slow path
+                out.truncate(p - out.data());
+                out.append(base);
+                appendPrintable(text.mid(i + 1), out);
+                return;
+            }
         }
     }
+}
+
+QByteArray EscPEncoder::printableBytes(const QString& text) const {
+    QByteArray out;
+    appendPrintable(text, out);
     return out;
 }
 
@@ -67,9 +102,18 @@ void EscPEncoder::appendHeader(const PageSetup& setup, QByteArray& out) const {
 }
 
 void EscPEncoder::appendPage(const PageSetup& setup, const QList<PrintItem>& items, QByteArray& out) const {
+    std::vector<int> order(static_cast<std::size_t>(items.size()));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    appendPage(setup, items, order, out);
+}
+
+void EscPEncoder::appendPage(const PageSetup& setup, const QList<PrintItem>& items,
+                             const std::vector<int>& order, QByteArray& out) const {
     const quint16 defaultPitch = pitchFlags(setup.defaultPitch);
     int line = 1;
-    for (const PrintItem& item : items) {
+    for (const int index : order) {
+        const PrintItem& item = items[index];
         if (item.line > line) {
             out.append('\r');
             out.append(QByteArray(item.line - line, '\n'));
@@ -80,7 +124,7 @@ void EscPEncoder::appendPage(const PageSetup& setup, const QList<PrintItem>& ite
         const quint16 pitch = item.font & Fonte::Passos;
         selectPitch(item.font, out);
         switchStyles(item.font, true, out);
-        out.append(printableBytes(item.text));
+        appendPrintable(item.text, out);
         switchStyles(item.font, false, out);
         if (pitch != (defaultPitch & Fonte::Passos)) selectPitch(defaultPitch, out);
     }
@@ -91,8 +135,12 @@ void EscPEncoder::appendPage(const PageSetup& setup, const QList<PrintItem>& ite
 QByteArray EscPEncoder::encode(const PageGrid& grid) const {
     QByteArray out;
     appendHeader(grid.setup(), out);
-    for (int i = 0; i < grid.pageCount(); ++i)
-        appendPage(grid.setup(), grid.page(i), out);
+    std::vector<int> order;
+    for (int i = 0; i < grid.pageCount(); ++i) {
+        const QList<PrintItem>& items = grid.recorded(i);
+        PageGrid::printOrder(items, order);
+        appendPage(grid.setup(), items, order, out);
+    }
     return out;
 }
 

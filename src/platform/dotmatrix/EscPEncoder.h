@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 namespace talvo::dotmatrix {
 
 // Turns the pages of a job into an ESC/P byte stream for Epson-compatible dot-matrix printers:
@@ -18,10 +20,14 @@ public:
     // Appends one page to `out`; `encode` is the job header plus every page.
     void appendHeader(const PageSetup& setup, QByteArray& out) const;
     void appendPage(const PageSetup& setup, const QList<PrintItem>& items, QByteArray& out) const;
+    // Same, with the items taken in `order`.
+    void appendPage(const PageSetup& setup, const QList<PrintItem>& items, const std::vector<int>& order,
+                    QByteArray& out) const;
 
     // The bytes that print `text`: control characters become blanks (data never turns into printer
     // commands), other letters as the accent setting says, anything left as '?'.
     QByteArray printableBytes(const QString& text) const;
+    void appendPrintable(const QString& text, QByteArray& out) const;
 
 private:
     TAcentuacao m_acentuacao;

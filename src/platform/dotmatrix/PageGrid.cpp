@@ -115,6 +115,17 @@ bool PageGrid::isEmpty() const {
     return std::all_of(m_pages.cbegin(), m_pages.cend(), [](const auto& p) { return p.isEmpty(); });
 }
 
+void PageGrid::printOrder(const QList<PrintItem>& items, std::vector<int>& order) {
+    order.resize(static_cast<std::size_t>(items.size()));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&items](int a, int b) {
+        const PrintItem& x = items[a];
+        const PrintItem& y = items[b];
+        return x.line != y.line ? x.line < y.line : x.column < y.column;
+    });
+}
+
 QList<PrintItem> PageGrid::page(int index) const {
     QList<PrintItem> items = m_pages.value(index);
     std::stable_sort(items.begin(), items.end(), [](const PrintItem& a, const PrintItem& b) {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace talvo::dotmatrix {
 
 // Form geometry of a print job.
@@ -52,6 +54,9 @@ public:
     bool isEmpty() const;
     // Items of page `index` (from 0), ordered by line, then column.
     QList<PrintItem> page(int index) const;
+    // Items of page `index` in call order, and the order in which they print.
+    const QList<PrintItem>& recorded(int index) const { return m_pages.at(index); }
+    static void printOrder(const QList<PrintItem>& items, std::vector<int>& order);
 
     // Font with the defaults filled in: 0 gives the default pitch and styles; a font without a pitch
     // flag gets them added.
