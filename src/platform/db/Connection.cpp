@@ -86,40 +86,62 @@ struct PreparedRun {
     std::vector<Variant> values;
 };
 
+} // namespace
+
+std::vector<qsizetype> parameterSlots(const QStringList& names, qsizetype count,
+                                      const std::function<QString(qsizetype)>& nameAt) {
+    std::vector<qsizetype> targets(static_cast<size_t>(count), -1);
+    std::vector<bool> given(static_cast<size_t>(names.size()), false);
+    for (qsizetype k = 0; k < count; ++k) {
+        const QString name = nameAt(k);
+        if (name.isEmpty()) continue;
+        const auto index = names.indexOf(name.startsWith(QLatin1Char(':')) ? name.mid(1) : name);
+        // indexOf is case-sensitive; the names are few, so look again ignoring case.
+        qsizetype found = index;
+        if (found < 0)
+            for (qsizetype i = 0; i < names.size(); ++i)
+                if (names[i].compare(name, Qt::CaseInsensitive) == 0) found = i;
+        if (found >= 0 && !given[static_cast<size_t>(found)]) {
+            targets[static_cast<size_t>(k)] = found;
+            given[static_cast<size_t>(found)] = true;
+        }
+    }
+    size_t slot = 0;
+    for (qsizetype k = 0; k < count; ++k) {
+        if (!nameAt(k).isEmpty()) continue;
+        while (slot < given.size() && given[slot])
+            ++slot;
+        if (slot == given.size()) break;
+        targets[static_cast<size_t>(k)] = static_cast<qsizetype>(slot);
+        given[slot] = true;
+    }
+    return targets;
+}
+
+namespace {
+
+// The first slot of the statement that no parameter fills, or -1.
+qsizetype unfilledSlot(const std::vector<qsizetype>& targets, qsizetype slotCount) {
+    std::vector<bool> given(static_cast<size_t>(slotCount), false);
+    for (qsizetype s : targets)
+        if (s >= 0) given[static_cast<size_t>(s)] = true;
+    for (size_t i = 0; i < given.size(); ++i)
+        if (!given[i]) return static_cast<qsizetype>(i);
+    return -1;
+}
+
 // Finds the values of the statement's parameters and records the execution in the trace.
 PreparedRun prepareRun(const QString& sql, const BoundParams& params) {
     PreparedRun run{SqlTranslator::translate(sql), {}};
     const QStringList& names = run.statement->paramNames;
     run.values.resize(static_cast<size_t>(names.size()));
-    std::vector<bool> given(run.values.size(), false);
-    int positional = 0;
-    for (const BoundParam& p : params) {
-        if (p.name.isEmpty()) continue;
-        const auto index = names.indexOf(p.name.startsWith(QLatin1Char(':')) ? p.name.mid(1) : p.name);
-        // indexOf is case-sensitive; the names are few, so look again ignoring case.
-        qsizetype found = index;
-        if (found < 0)
-            for (qsizetype i = 0; i < names.size(); ++i)
-                if (names[i].compare(p.name, Qt::CaseInsensitive) == 0) found = i;
-        if (found >= 0 && !given[static_cast<size_t>(found)]) {
-            run.values[static_cast<size_t>(found)] = p.value;
-            given[static_cast<size_t>(found)] = true;
-        }
-    }
-    size_t slot = 0;
-    for (const BoundParam& p : params) {
-        if (!p.name.isEmpty()) continue;
-        while (slot < given.size() && given[slot])
-            ++slot;
-        if (slot == given.size()) break;
-        run.values[slot] = p.value;
-        given[slot] = true;
-        ++positional;
-    }
-    for (size_t i = 0; i < given.size(); ++i)
-        if (!given[i])
-            throw EDatabaseError(QStringLiteral("ORA-01008: not all variables bound (:%1)")
-                                     .arg(names[static_cast<qsizetype>(i)]));
+    const std::vector<qsizetype> targets =
+        parameterSlots(names, params.size(), [&](qsizetype k) { return params[k].name; });
+    for (qsizetype k = 0; k < params.size(); ++k)
+        if (targets[static_cast<size_t>(k)] >= 0)
+            run.values[static_cast<size_t>(targets[static_cast<size_t>(k)])] = params[k].value;
+    if (const qsizetype missing = unfilledSlot(targets, names.size()); missing >= 0)
+        throw EDatabaseError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(names[missing]));
 
     if (traceActive()) {
         TraceRecord record;
@@ -137,6 +159,11 @@ PreparedRun prepareRun(const QString& sql, const BoundParams& params) {
 // ---------------------------------------------------------------------------------------------------
 
 ConnectionPrivate::~ConnectionPrivate() {
+    for (RepeatedStatement* r : repeated) {
+        sqlite3_finalize(r->stmt);
+        r->stmt = nullptr;
+        r->conn = nullptr;
+    }
     for (auto& entry : idle)
         for (sqlite3_stmt* s : entry.statements)
             sqlite3_finalize(s);
@@ -319,6 +346,52 @@ int runPiece(ConnectionPrivate& d, const std::shared_ptr<const TranslatedStateme
 }
 
 } // namespace
+
+void RepeatedStatement::drop() {
+    if (stmt) sqlite3_finalize(stmt);
+    stmt = nullptr;
+    if (conn) conn->repeated.remove(this);
+    conn = nullptr;
+    statement.reset();
+}
+
+bool RepeatedStatement::prepare(ConnectionPrivate& d, const QString& sql, qsizetype count,
+                                const std::function<QString(qsizetype)>& nameAt) {
+    if (traceActive()) return false;
+    const int current = routineGeneration();
+    if (stmt && conn == &d && generation == current && text == sql &&
+        targets.size() == static_cast<size_t>(count))
+        return true;
+    drop();
+    auto translated = SqlTranslator::translate(sql);
+    if (translated->kind != TranslatedStatement::Command && translated->kind != TranslatedStatement::Query)
+        return false;
+    if (translated->pieces.size() != 1) return false;
+    std::vector<qsizetype> found = parameterSlots(translated->paramNames, count, nameAt);
+    if (unfilledSlot(found, translated->paramNames.size()) >= 0) return false;
+    stmt = d.prepare(translated->pieces.front());
+    conn = &d;
+    d.repeated.insert(this);
+    text = sql;
+    generation = current;
+    statement = std::move(translated);
+    targets = std::move(found);
+    values.assign(static_cast<size_t>(statement->paramNames.size()), Variant());
+    return true;
+}
+
+int RepeatedStatement::run() {
+    struct Reset {
+        sqlite3_stmt* s;
+        ~Reset() { sqlite3_reset(s); }
+    } reset{stmt};
+    conn->bind(stmt, values);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) conn->fail(rc, statement->pieces.front());
+    return statement->kind == TranslatedStatement::Command ? sqlite3_changes(conn->db) : 0;
+}
 
 int Connection::execute(const QString& sql, const BoundParams& params) {
     const PreparedRun run = prepareRun(sql, params);

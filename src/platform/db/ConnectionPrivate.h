@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct sqlite3_context;
 namespace talvo::db {
 
 struct CursorPrivate;
+struct RepeatedStatement;
 struct TranslatedStatement;
 class Cursor;
 
@@ -50,8 +52,9 @@ struct ConnectionPrivate {
         std::vector<sqlite3_stmt*> statements;
     };
     QHash<QPair<quintptr, qsizetype>, IdleStatements> idle;
-    QSet<CursorPrivate*> cursors;    // cursors still stepping
-    std::exception_ptr pendingError; // thrown by a routine inside a statement
+    QSet<CursorPrivate*> cursors;      // cursors still stepping
+    QSet<RepeatedStatement*> repeated; // statements kept by their callers between runs
+    std::exception_ptr pendingError;   // thrown by a routine inside a statement
     int blockDepth = 0;
 
     ~ConnectionPrivate();
@@ -67,6 +70,39 @@ struct ConnectionPrivate {
     void execPlain(const char* sql);
     // Reads every remaining row of the stepping cursors into memory (a rollback would abort them).
     void detachCursors();
+};
+
+// For each of `count` parameters (named by nameAt, empty for a positional one) the slot of the
+// statement it fills (an index into `names`), or -1 when it fills none.
+std::vector<qsizetype> parameterSlots(const QStringList& names, qsizetype count,
+                                      const std::function<QString(qsizetype)>& nameAt);
+
+// One statement text that a caller runs again and again with new values (a query's ExecSQL): the
+// translation, the slot of each of the caller's parameters and the prepared statement stay with it
+// between runs, so a run only binds and steps. Only a plain single statement qualifies; anything else
+// (and every run while the statement trace records) goes through Connection::execute. If the
+// connection closes first, it finalizes the statement and the object falls back to preparing again.
+struct RepeatedStatement {
+    ConnectionPrivate* conn = nullptr;
+    QString text;
+    int generation = -1; // of the registered routines the translation saw
+    std::shared_ptr<const TranslatedStatement> statement;
+    std::vector<qsizetype> targets;
+    std::vector<Variant> values; // in slot order, filled by the caller before run()
+    sqlite3_stmt* stmt = nullptr;
+
+    RepeatedStatement() = default;
+    RepeatedStatement(const RepeatedStatement&) = delete;
+    RepeatedStatement& operator=(const RepeatedStatement&) = delete;
+    ~RepeatedStatement() { drop(); }
+
+    // Makes the object ready to run `sql` on `d` with parameters named by nameAt; false when the
+    // statement must go the general way.
+    bool prepare(ConnectionPrivate& d, const QString& sql, qsizetype count,
+                 const std::function<QString(qsizetype)>& nameAt);
+    // Binds `values`, runs the statement and returns the rows it changed.
+    int run();
+    void drop();
 };
 
 // Runs a translated query and returns its cursor (the first row is stepped to learn the column types).

@@ -8,6 +8,7 @@
 #include "db/TMemoField.h"
 #include "db/TStringField.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace talvo::db {
@@ -494,7 +495,8 @@ void TDataSet::Post() {
     } else {
         // Written at once; on failure the dataset stays in its edit state.
         applyChange(inserting ? ukInsert : ukModify,
-                    inserting ? QList<Variant>(d->fields.size()) : record->original, d->editValues);
+                    inserting ? QList<Variant>(d->fields.size()) : QList<Variant>(record->original),
+                    d->editValues);
         record->values = d->editValues;
         record->original = d->editValues;
     }
@@ -672,8 +674,40 @@ int TDataSet::bufferedCount() const {
     return static_cast<int>(d->rows.size());
 }
 
+namespace {
+
+// Records read together, with their values in one buffer; each record is handed out as a pointer
+// that shares the ownership of the whole batch.
+struct FetchedBatch {
+    std::vector<Variant> values;
+    std::vector<DataSetRecord> records;
+};
+
+} // namespace
+
 bool TDataSet::fetchMore(int count) {
     if (d->allFetched) return false;
+    const qsizetype width = d->fields.size();
+    if (d->readRows && width > 0) {
+        auto batch = std::make_shared<FetchedBatch>();
+        batch->values.reserve(static_cast<size_t>(std::clamp(count, 0, 4096) * width));
+        const bool more = d->readRows(count, batch->values);
+        const size_t n = batch->values.size() / static_cast<size_t>(width);
+        batch->records.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            DataSetRecord& r = batch->records[i];
+            r.id = TDataSetPrivate::nextRecordId();
+            r.order = d->rows.empty() ? 1.0 : d->rows.back()->order + 1.0;
+            r.values.setSlice(batch->values.data() + i * static_cast<size_t>(width), width);
+            r.original = r.values;
+            d->rows.push_back(RecordPtr(batch, &r));
+        }
+        if (!more) {
+            d->allFetched = true;
+            closeCursor();
+        }
+        return n > 0;
+    }
     QList<QList<Variant>> fetched;
     const bool more = fetchRows(count, fetched);
     for (QList<Variant>& values : fetched) {

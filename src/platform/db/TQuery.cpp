@@ -1,9 +1,11 @@
 #include "db/TQuery.h"
 
 #include "db/Connection.h"
+#include "db/ConnectionPrivate.h"
 #include "db/Cursor.h"
 #include "db/EDatabaseError.h"
 #include "db/SqlTranslator.h"
+#include "db/TDataSetPrivate.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TUpdateSQL.h"
@@ -12,6 +14,17 @@ namespace talvo::db {
 
 TQuery::TQuery(QObject* parent) : TDataSet(parent), m_sql(new TSQLStrings(this)) {
     connect(m_sql, &TSQLStrings::changed, this, &TQuery::sqlChanged);
+    // Rows go straight from the cursor into the dataset's batch buffer.
+    TDataSetPrivate::of(*this).readRows = [this](int count, std::vector<Variant>& values) {
+        if (!m_cursor) return false;
+        const int columns = m_cursor->columnCount();
+        for (int n = 0; n < count; ++n) {
+            if (!m_cursor->next()) return false;
+            for (int c = 0; c < columns; ++c)
+                values.push_back(m_cursor->value(c));
+        }
+        return true;
+    };
 }
 
 TQuery::~TQuery() {
@@ -22,6 +35,7 @@ TQuery::~TQuery() {
 
 void TQuery::sqlChanged() {
     Close();
+    m_repeated.reset();
     m_text = m_sql->text();
     m_params.parseFrom(m_text);
 }
@@ -116,8 +130,22 @@ void TQuery::closeCursor() {
 
 void TQuery::ExecSQL() {
     Close();
-    TDatabase* db = Database();
-    m_rowsAffected = db->connection().execute(m_text, boundParams());
+    Connection& conn = Database()->connection();
+    // Without a master the values are the parameters' own: the kept statement binds them directly.
+    if (!m_dataSource) {
+        if (!m_repeated) m_repeated = std::make_unique<RepeatedStatement>();
+        RepeatedStatement& r = *m_repeated;
+        if (r.prepare(conn.d(), m_text, m_params.Count(),
+                      [this](qsizetype i) { return m_params.Items(static_cast<int>(i)).Name(); })) {
+            for (size_t i = 0; i < r.targets.size(); ++i)
+                if (r.targets[i] >= 0)
+                    r.values[static_cast<size_t>(r.targets[i])] =
+                        m_params.Items(static_cast<int>(i)).boundValue();
+            m_rowsAffected = r.run();
+            return;
+        }
+    }
+    m_rowsAffected = conn.execute(m_text, boundParams());
 }
 
 void TQuery::applyChange(TUpdateKind kind, const QList<Variant>& oldValues, const QList<Variant>& newValues) {

@@ -15,6 +15,7 @@ namespace talvo::db {
 
 class Connection;
 class Cursor;
+struct RepeatedStatement;
 class TDatabase;
 class TDataSource;
 
@@ -81,6 +82,7 @@ private:
     int m_rowsAffected = 0;
     qint64 m_masterKey = -1;
     QString m_text;
+    std::unique_ptr<RepeatedStatement> m_repeated; // ExecSQL's statement, kept between runs
 };
 
 } // namespace talvo::db
