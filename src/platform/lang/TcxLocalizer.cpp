@@ -31,18 +31,8 @@ void TcxLocalizer::LoadFromFile() {
     if (ini.status() != QSettings::NoError)
         throw Exception(QStringLiteral("The translation file %1 is not a valid INI file").arg(m_fileName));
 
-    QStringList languages;
-    const QVariant listed = ini.value(QStringLiteral("General/Languages"));
-    if (listed.isValid()) {
-        const QString text = listed.typeId() == QMetaType::QStringList
-                                 ? listed.toStringList().join(QLatin1Char(','))
-                                 : listed.toString();
-        for (const QString& l : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            languages << l.trimmed();
-    } else {
-        languages = ini.childGroups();
-        languages.removeAll(QStringLiteral("General"));
-    }
+    // Languages in the order of their section names.
+    QStringList languages = ini.childGroups();
     QList<QHash<QString, QString>> texts;
     for (const QString& language : languages) {
         QHash<QString, QString> table;

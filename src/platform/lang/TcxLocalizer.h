@@ -10,12 +10,10 @@ namespace talvo::lang {
 // show the texts of the selected language (see talvo::vcl::PackTexts).
 //
 // File format (INI, UTF-8): one section per language, keys are the pack's text ids:
-//     [General]
-//     Languages=Portuguese;Spanish        ; optional: the languages in index order
 //     [Portuguese]
 //     scxGridNoDataInfoText=<Nenhum dado para exibir>
-// Without [General] Languages, every other section is a language, in alphabetical order. Language
-// indexes count from 0 and are clamped to the languages present.
+// Languages are indexed from 0 in the alphabetical order of their section names; the index is clamped
+// to the languages present.
 class TcxLocalizer : public QObject {
     Q_OBJECT
 public:

@@ -129,11 +129,9 @@ void TsiLang::Apply() {
         if (!it->contains(kPortuguese))
             if (QObject* target = find(it.key())) it->insert(kPortuguese, hintOf(target));
     for (auto it = m_captions.constBegin(); it != m_captions.constEnd(); ++it)
-        if (QObject* target = find(it.key()); target && !pick(m_captions, it.key()).isEmpty())
-            setCaptionOf(target, pick(m_captions, it.key()));
+        if (QObject* target = find(it.key())) setCaptionOf(target, pick(m_captions, it.key()));
     for (auto it = m_hints.constBegin(); it != m_hints.constEnd(); ++it)
-        if (QObject* target = find(it.key()); target && !pick(m_hints, it.key()).isEmpty())
-            setHintOf(target, pick(m_hints, it.key()));
+        if (QObject* target = find(it.key())) setHintOf(target, pick(m_hints, it.key()));
 }
 
 } // namespace talvo::lang

@@ -41,14 +41,12 @@ void TDBEdit::showField() {
 
 void TDBEdit::textChanged() {
     if (!m_showing && !m_modified) {
-        if (!m_link->Edit()) {
+        // Marked first: entering edit state notifies the controls, which must not undo the typing.
+        m_modified = true;
+        if (!m_link->Edit() && m_link->Field()) {
             // The record cannot change: the typing is undone.
-            if (m_link->Field()) {
-                showField();
-                return;
-            }
-        } else {
-            m_modified = true;
+            showField();
+            return;
         }
     }
     TCustomEdit::textChanged();
