@@ -22,7 +22,10 @@ QString timeText(const QTime& t) {
 
 } // namespace
 
-TQRSysData::TQRSysData(TQRBand* band, const QString& name) : TQRPrintable(band, name) {}
+// Like a label, system data takes the width of its text unless told otherwise.
+TQRSysData::TQRSysData(TQRBand* band, const QString& name) : TQRPrintable(band, name) {
+    setAutoSize(true);
+}
 
 QString TQRSysData::value(const PrintContext& context) const {
     switch (m_data) {
