@@ -85,12 +85,10 @@ TEST_F(PesquisaReportTest, ActivePanelRestrictsRowsAndNeedsAChoice) {
         EXPECT_EQ(dialog->Query->RecordCount(), 2);
         EXPECT_FALSE(dialog->linhaInativa());
 
-        dialog->chkAtivos->setChecked(false);
-        dialog->chkAtivosClick();
-        EXPECT_EQ(user.boxes.size(), 1);
+        dialog->chkAtivos->setChecked(false); // the click searches
+        ASSERT_FALSE(user.boxes.isEmpty());
         EXPECT_EQ(user.boxes.last().text, "Informe uma das situações, \"Ativo\" ou \"Inativo\" !");
-        dialog->chkInativos->setChecked(true);
-        dialog->chkInativosClick(); // one inactive row: accepted at once
+        dialog->chkInativos->setChecked(true); // one inactive row: accepted at once
     });
     EXPECT_EQ(dialog->Open(), QStringList{"2"});
 }

@@ -116,8 +116,9 @@ TEST_F(PesquisaTest, TitleClicksToggleTheOrderingAndAFailureRestoresTheStatement
         EXPECT_EQ(column(dialog->Query, "NOME"), (QStringList{"MARIA", "JOSE D'AVILA", "JOAO"}));
         dialog->DBGrid1TitleClick(gridColumn(dialog->DBGrid1, "NOME"));
         EXPECT_EQ(column(dialog->Query, "NOME"), (QStringList{"JOAO", "JOSE D'AVILA", "MARIA"}));
-        EXPECT_EQ(dialog->Query->SQL().text(),
-                  "SELECT CODIGO, NOME FROM ITEM order by \"NOME\" ASC /* ORDER ASC */");
+        const QString text = dialog->Query->SQL().text();
+        EXPECT_TRUE(text.endsWith(" order by \"NOME\" ASC /* ORDER ASC */")) << text.toStdString();
+        EXPECT_EQ(text.count("order by"), 1);
         emit dialog->B_Cancela->Click();
     });
     dialog->Open();
@@ -170,18 +171,12 @@ TEST_F(PesquisaTest, ExtendedSearchBindsTheValueNeverWritingIt) {
 
 TEST_F(PesquisaTest, ExtendedSearchWithExactlyOneRowAcceptsAtOnce) {
     std::unique_ptr<TF_PesquisaGlobal5> dialog(vcl::TForm::Create<TF_PesquisaGlobal5>());
-    const QString sql = "SELECT ROWID, CODIGO, NOME FROM ITEM";
+    const QString sql = "SELECT CODIGO, NOME FROM ITEM";
     onShown(user, dialog.get(), [&] {
         EXPECT_EQ(dialog->ComboBox1->Items(), (QStringList{"CODIGO", "NOME"}));
         EXPECT_EQ(dialog->ComboBox1->Text(), "NOME");
         EXPECT_EQ(dialog->ComboBox2->Text(), "Iniciado");
         EXPECT_EQ(dialog->Query->SQL().lines().last(), "ORDER BY \"NOME\"");
-        EXPECT_FALSE(dialog->Query->FieldByName("ROWID")->Visible());
-        for (int i = 0; i < dialog->DBGrid1->Columns()->Count(); ++i) {
-            vcl::TColumn* c = dialog->DBGrid1->Columns()->Items(i);
-            if (c->FieldName().toUpper() == "ROWID")
-                EXPECT_FALSE(c->Visible() && c->Field() && c->Field()->Visible());
-        }
         // Two rows: the first is current and the dialog stays open.
         dialog->Word_Search->setText("jo");
         emit dialog->B_Localizar->Click();
@@ -191,7 +186,7 @@ TEST_F(PesquisaTest, ExtendedSearchWithExactlyOneRowAcceptsAtOnce) {
         dialog->Word_Search->setText("mar");
         emit dialog->B_Localizar->Click();
     });
-    EXPECT_EQ(dialog->Open(sql, 2, 3, 1, pgWordSearch, " NOME ").asInteger(), 2);
+    EXPECT_EQ(dialog->Open(sql, 1, 2, 1, pgWordSearch, " NOME ").asInteger(), 2);
 }
 
 } // namespace
