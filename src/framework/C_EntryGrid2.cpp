@@ -25,6 +25,8 @@
 #include "vcl/TPopupMenu.h"
 #include "vcl/TSpeedButton.h"
 #include "vcl/TToolBar.h"
+#include "vcl/TcxGridDBBandedTableView.h"
+#include "vcl/TcxGridDBTableView.h"
 
 #include <memory>
 
@@ -265,8 +267,27 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& chaveUnica) {
     update->ModifySQL().setText(modifySQL);
 }
 
+namespace {
+
+// Builds a listing from a grid or view, titles it after the window and shows its preview; the report is
+// destroyed once the preview closes, also when building or previewing fails.
+template <typename Listing, typename Source>
+void imprimeListagem(Source* fonte, const QString& caption) {
+    std::unique_ptr<Listing> listagem(new Listing(talvo::vcl::Application()));
+    listagem->CriaRelatorio(fonte);
+    listagem->QRLabel1->setCaption(QStringLiteral("Listagem ") + caption);
+    listagem->Preview();
+}
+
+} // namespace
+
 void TF_EntryGrid2::B_PrintClick() {
-    // The listing report is wired here once it is available.
+    if (Grid)
+        imprimeListagem<TF_Listagem>(Grid, Caption());
+    else if (auto* view = qobject_cast<talvo::vcl::TcxGridDBTableView*>(cxGridTV))
+        imprimeListagem<TF_Listagem5>(view, Caption());
+    else if (auto* banded = qobject_cast<talvo::vcl::TcxGridDBBandedTableView*>(cxGridBandTV))
+        imprimeListagem<TF_Listagem5>(banded, Caption());
 }
 
 void TF_EntryGrid2::B_SairClick() {
