@@ -75,11 +75,15 @@ TEST_F(ConexaoPropria, AfterConnectSetsRoleNlsAndDefaultCompany) {
     talvo::db::StatementTrace trace;
     EXPECT_EQ(GetEmpresaAtual().asInteger(), 3);
     const QStringList sent = trace.statements();
-    ASSERT_GE(sent.size(), 4);
+    // The trace also holds what the host's routines run themselves (the role check), so the library's
+    // statements are found by text, in order.
+    ASSERT_FALSE(sent.isEmpty());
     EXPECT_TRUE(sent[0].startsWith("SET ROLE TALVO_USER IDENTIFIED BY")) << sent[0].toStdString();
-    EXPECT_EQ(sent[1], "BEGIN TALVO.SET_NLS_PARAMETERS; END;");
-    EXPECT_EQ(sent[2], "BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:empresa); END;");
-    EXPECT_EQ(trace.records()[2].params.value(0).second, Variant(3.0));
+    const qsizetype nls = sent.indexOf("BEGIN TALVO.SET_NLS_PARAMETERS; END;");
+    const qsizetype empresa = sent.indexOf("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:empresa); END;");
+    ASSERT_GT(nls, 0);
+    ASSERT_GT(empresa, nls);
+    EXPECT_EQ(trace.records()[empresa].params.value(0).second, Variant(3.0));
     for (const talvo::db::TraceRecord& r : trace.records())
         EXPECT_FALSE(r.toText().contains("Segredo42")) << "the password never reaches the trace";
 }

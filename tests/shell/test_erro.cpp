@@ -106,7 +106,8 @@ TEST_F(JanelaErro, EnterInTheMemoChoosesFechar) {
     bool closedByEnter = false;
     QTimer::singleShot(0, janela.get(), [&] {
         janela->Fechar1->trigger();
-        closedByEnter = !janela->isVisible();
+        // The modal loop ends once the handler has set the result; the window hides after that.
+        closedByEnter = janela->ModalResult() == talvo::vcl::mrOk;
         if (!closedByEnter) janela->SpeedButton1Click();
     });
     janela->Translate(nullptr, erro(QStringLiteral("qualquer")));
