@@ -93,6 +93,8 @@ bool HostApp::guarded(const std::function<void()>& body) {
 
 void HostApp::writeSessionRows() {
     // Parameters go to the session table in the order given; the plug-in reads them back by n_value.
+    // Without parameters (--no-params) the host leaves the table as it is, rows written by others included.
+    if (m_options.params.isEmpty()) return;
     m_connection->execute(QStringLiteral("delete talvo.talvo_session where name like '*BDE*%'"));
     int order = 0;
     for (const QString& param : m_options.params) {
