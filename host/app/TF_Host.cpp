@@ -7,6 +7,7 @@
 #include "vcl/TPopupMenu.h"
 
 #include <QFileInfo>
+#include <QFont>
 #include <QVBoxLayout>
 
 using namespace talvo;
@@ -19,7 +20,10 @@ TF_Host::TF_Host(HostApp& host, const QString& databasePath) : TForm(nullptr), m
     auto* layout = new QVBoxLayout(this);
     auto* titulo = new vcl::TLabel(this);
     titulo->setObjectName(QStringLiteral("L_Titulo"));
-    titulo->setCaption(QStringLiteral("<b>Comissões e conhecimentos de transporte</b>"));
+    titulo->setCaption(QStringLiteral("Comissões e conhecimentos de transporte"));
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    titulo->setFont(negrito);
     layout->addWidget(titulo);
 
     auto botao = [&](const char* name, const QString& caption) {
