@@ -5,6 +5,7 @@
 #include "core/Exception.h"
 #include "db/TQuery.h"
 #include "dotmatrix/TRDprint.h"
+#include "vcl/TBookmarkList.h"
 #include "vcl/TDBGrid.h"
 
 #include <QAbstractButton>
@@ -58,12 +59,12 @@ Variant keyValueOf(QWidget* window, const char* name) {
     return ok ? Variant(number) : Variant(v.toString());
 }
 
-// DBGrid1's SelectedRows through the grid's meta-object (the grid lives in the widget layer).
-QList<talvo::db::TBookmark> selectedRowsOf(QObject* grid) {
+QList<talvo::db::TBookmark> selectedRowsOf(talvo::vcl::TDBGrid& grid) {
+    const talvo::vcl::TBookmarkList& selected = *grid.SelectedRows();
     QList<talvo::db::TBookmark> rows;
-    if (!QMetaObject::invokeMethod(grid, "selectedBookmarks", Qt::DirectConnection,
-                                   Q_RETURN_ARG(QList<talvo::db::TBookmark>, rows)))
-        throw talvo::Exception(QStringLiteral("DBGrid1 não informa as linhas selecionadas."));
+    rows.reserve(selected.Count());
+    for (int i = 0; i < selected.Count(); ++i)
+        rows << selected[i];
     return rows;
 }
 
@@ -78,7 +79,7 @@ TFretesWindowMembers FretesWindowMembers(QWidget* window) {
     QPointer<talvo::vcl::TDBGrid> grid = member<talvo::vcl::TDBGrid>(window, "DBGrid1");
     m.SelectedRows = [grid] {
         if (!grid) throw talvo::Exception(QStringLiteral("A janela de fretes foi fechada."));
-        return selectedRowsOf(grid);
+        return selectedRowsOf(*grid);
     };
     TQuery* fretes = m.Q_Fretes;
     m.RefreshList = [window, fretes] {

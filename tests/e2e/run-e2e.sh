@@ -10,6 +10,7 @@ cd "$work"
 args=()
 while IFS= read -r p; do args+=(--param "$p"); done < <(sed -n 's/^# param: //p' "$script")
 while IFS= read -r h; do read -r -a extra <<<"$h"; args+=("${extra[@]}"); done < <(sed -n 's/^# host: //p' "$script")
+while IFS= read -r e; do export "${e?}"; done < <(sed -n 's/^# env: //p' "$script")
 
 status=0
 "$host" --db "$work/host.db" --plugin "$plugin" --script "$script" --transcript "$work/transcript.txt" \
@@ -38,4 +39,11 @@ in_order() {
 }
 [ -f "${script%.script}.expected" ] && in_order "${script%.script}.expected" transcript.txt
 [ -f "${script%.script}.trace" ] && in_order "${script%.script}.trace" trace.sql
+# "# check: COMMAND" lines run in the work folder once the script has passed (files it wrote, say).
+while IFS= read -r check; do
+  if ! bash -c "$check"; then
+    echo "check failed: $check"
+    exit 1
+  fi
+done < <(sed -n 's/^# check: //p' "$script")
 exit 0

@@ -1,7 +1,5 @@
 #include "dotmatrix/TextExporter.h"
 
-#include <cmath>
-
 namespace talvo::dotmatrix {
 
 QStringList TextExporter::pageLines(const PageSetup& setup, const QList<PrintItem>& items) {
@@ -11,9 +9,10 @@ QStringList TextExporter::pageLines(const PageSetup& setup, const QList<PrintIte
     QStringList lines(lineCount);
     for (const PrintItem& item : items) {
         QString& row = lines[item.line - 1];
-        const double step = setup.defaultPitch / itemPitch(item.font); // grid columns per character
+        // Plain text has one pitch: every item is written one character per column from where it
+        // starts, so a wide-pitch name stays readable instead of being spread over the grid.
         for (qsizetype k = 0; k < item.text.size(); ++k) {
-            const int col = static_cast<int>(std::lround((item.column - 1) + k * step));
+            const int col = item.column - 1 + static_cast<int>(k);
             if (row.size() <= col) row.append(QString(col + 1 - row.size(), QLatin1Char(' ')));
             const QChar ch = item.text.at(k);
             row[col] = ch.unicode() < 0x20 ? QLatin1Char(' ') : ch;

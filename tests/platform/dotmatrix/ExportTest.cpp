@@ -39,7 +39,7 @@ QApplication& app() {
 TEST(TextExporter, CharacterGridOneLinePerFormLine) {
     PageGrid grid(smallForm());
     grid.print(2, 3, "AB");
-    grid.print(3, 1, "1234", Fonte::Cpi10); // 1.7 columns per character: 0, 1.7, 3.4, 5.1
+    grid.print(3, 1, "1234", Fonte::Cpi10); // a wider pitch still reads as one word
     grid.print(2, 4, "x");                  // later print overwrites
     grid.newPage();
     grid.print(6, 2, "below the form");
@@ -49,7 +49,7 @@ TEST(TextExporter, CharacterGridOneLinePerFormLine) {
     ASSERT_EQ(lines.size(), 4 + 6 + 1);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "  Ax");
-    EXPECT_EQ(lines[2], "1 23 4");
+    EXPECT_EQ(lines[2], "1234");
     EXPECT_EQ(lines[9], " below the form");
 }
 
