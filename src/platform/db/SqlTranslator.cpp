@@ -321,9 +321,8 @@ QString Translator::emitName(const Seq& s, qsizetype& i, bool fromContext) {
         const QString word = s[i].upper();
         if (word == QLatin1String("SYSDATE")) return QStringLiteral("talvo_sysdate()");
         if (word == QLatin1String("MINUS")) return QStringLiteral("EXCEPT");
-        if (word == QLatin1String("ROWNUM") || word == QLatin1String("ROWID") ||
-            word == QLatin1String("PRIOR") || word == QLatin1String("CONNECT") ||
-            word == QLatin1String("MERGE"))
+        if (word == QLatin1String("ROWNUM") || word == QLatin1String("PRIOR") ||
+            word == QLatin1String("CONNECT") || word == QLatin1String("MERGE"))
             unsupported(word);
         if (word == QLatin1String("CAST") && call) {
             i = after;
@@ -357,7 +356,11 @@ QString Translator::emitSelectList(const Seq& s, qsizetype from, qsizetype to) {
         const qsizetype prev = lastSig >= first ? prevSig(s, lastSig) : -1;
         const bool hasAlias = count >= 2 && s[lastSig].isName() && !s[lastSig].isWord("END") &&
                               prev >= first && !s[prev].isSymbol(".");
-        if (!hasAlias && lastSig >= first && emitted != orig) {
+        if (!hasAlias && lastSig >= first && s[lastSig].isWord("ROWID") && s[first].isName() &&
+            chainEnd(s, first) == lastSig) {
+            // The engine would name the row id after an integer primary key, or in lower case.
+            out += QStringLiteral(" AS ROWID");
+        } else if (!hasAlias && lastSig >= first && emitted != orig) {
             // Oracle names an unaliased expression after its text, in capitals without blanks.
             QString name;
             for (QChar ch : orig)

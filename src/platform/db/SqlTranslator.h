@@ -13,7 +13,8 @@ namespace talvo::db {
 // Parameters ":NAME" become "?k", k being the 1-based position of NAME in paramNames (distinct names,
 // case-insensitive, in order of first appearance), so a name used twice binds one value. Host schema
 // objects SCHEMA.NAME become SCHEMA__NAME; sequences, registered routines, SYSDATE and the string
-// concatenation become calls of the driver's functions; '' becomes NULL. A construct that cannot be
+// concatenation become calls of the driver's functions; '' becomes NULL; ROWID is the engine's own row
+// id (a select-list column named ROWID). A construct that cannot be
 // run faithfully is refused with an EDatabaseError naming it.
 struct TranslatedStatement {
     enum Kind {

@@ -208,6 +208,39 @@ TEST_F(DbFixture, ParameterValuesNeverEnterTheStatement) {
         EXPECT_EQ(piece, "insert into TALVO_FIS__empresa values (?1, ?2)");
 }
 
+// ROWID is the engine's own row id, named ROWID even where the table has an integer primary key (which
+// the engine would otherwise name the column after).
+TEST_F(DbFixture, RowidPassesThroughAsTheRowId) {
+    conn->execNative(QStringLiteral(R"(
+        CREATE TABLE TALVO__UNIDADE(ID INTEGER PRIMARY KEY, CODIGO NUMBER, DESCRICAO VARCHAR2(20));
+        INSERT INTO TALVO__UNIDADE VALUES (5, 1, 'Quilo'), (8, 2, 'Caixa');
+    )"));
+    const struct {
+        const char* sql;
+        QStringList columns;
+        const char* row;
+    } cases[] = {
+        {"select ROWID, CODIGO, DESCRICAO from talvo.unidade order by codigo",
+         {"ROWID", "CODIGO", "DESCRICAO"},
+         "5|1|Quilo"},
+        {"select u.rowid, u.Descricao from talvo.unidade u where u.ROWID = 8",
+         {"ROWID", "DESCRICAO"},
+         "8|Caixa"},
+        {"select rowid, nome from talvo_fin.especie_comissao where RowId = 2",
+         {"ROWID", "NOME"},
+         "2|Estorno"},
+        {"select rowid r from talvo.unidade where descricao = 'Caixa'", {"R"}, "8"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(columnNames(QString::fromUtf8(c.sql)), c.columns) << c.sql;
+        EXPECT_EQ(firstRow(QString::fromUtf8(c.sql)), QString::fromUtf8(c.row)) << c.sql;
+    }
+    EXPECT_EQ(conn->execute(QStringLiteral("update talvo.unidade set descricao = :d where rowid = :r"),
+                            {{QStringLiteral("d"), Variant("Fardo")}, {QStringLiteral("r"), Variant(8.0)}}),
+              1);
+    EXPECT_EQ(firstRow(QStringLiteral("select descricao from talvo.unidade where codigo = 2")), "Fardo");
+}
+
 TEST_F(DbFixture, EmptyTextIsStoredAsNull) {
     conn->execute(
         QStringLiteral("update talvo_fin.tipo_comissao set descricao = :d where id_tipo_comissao = 1"),
