@@ -15,6 +15,7 @@
 #include "vcl/TForm.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TPopupMenu.h"
+#include "vcl/TcxGridDBTableView.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -159,14 +160,22 @@ void AutomationRunner::start() {
     QTimer::singleShot(0, this, &AutomationRunner::tick);
 }
 
+QList<QPointer<QWidget>> AutomationRunner::openModalWindows() {
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowModality() != Qt::NonModal) windows << w;
+    return windows;
+}
+
 bool AutomationRunner::modalOpen() const {
     return QApplication::activeModalWidget() != nullptr;
 }
 
 void AutomationRunner::tick() {
     if (m_done) return;
-    // Inside a step that is still running, go on only while it waits in a modal window's loop.
-    if (m_depth > 0 && !modalOpen()) {
+    // Inside a step that is still running, go on only while it waits in the loop of a modal window
+    // that it opened itself (not while it merely lets pending events through).
+    if (m_depth > 0 && (!modalOpen() || m_modalAtStep.back().contains(QApplication::activeModalWidget()))) {
         QTimer::singleShot(5, this, &AutomationRunner::tick);
         return;
     }
@@ -183,11 +192,13 @@ void AutomationRunner::tick() {
     m_transcript.step(step.line, step.describe());
     QTimer::singleShot(0, this, &AutomationRunner::tick);
     ++m_depth;
+    m_modalAtStep.push_back(openModalWindows());
     try {
         execute(step);
     } catch (const std::exception& e) {
         fail(step.line, QString::fromUtf8(e.what()));
     }
+    m_modalAtStep.pop_back();
     --m_depth;
 }
 
@@ -360,6 +371,14 @@ void AutomationRunner::expect(QObject* target, const QString& property, const QS
             actual = QString::number(view->model() ? view->model()->rowCount() : 0);
         else
             stepError(QStringLiteral("%1 has no rows").arg(target->objectName()));
+    } else if (p == QLatin1String("footer")) {
+        // The footer summaries of a grid view as shown, left to right, joined by " | ".
+        auto* view = qobject_cast<vcl::TcxGridDBTableView*>(target);
+        if (!view) stepError(QStringLiteral("%1 has no footer").arg(target->objectName()));
+        QStringList texts;
+        for (int i = 0; i < view->ColumnCount(); ++i)
+            if (const QString t = view->FooterText(view->Columns(i)); !t.isEmpty()) texts << t;
+        actual = texts.join(QStringLiteral(" | "));
     } else if (p == QLatin1String("activepage")) {
         auto* pages = qobject_cast<QTabWidget*>(target);
         if (!pages) stepError(QStringLiteral("%1 is not a page control").arg(target->objectName()));

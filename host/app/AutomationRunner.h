@@ -45,6 +45,7 @@ private:
     void fail(int line, const QString& reason);
     void finish();
     bool modalOpen() const;
+    static QList<QPointer<QWidget>> openModalWindows();
 
     void expect(QObject* target, const QString& property, const QString& value);
     void select(QObject* target, const QString& column, const QStringList& values);
@@ -60,6 +61,8 @@ private:
     talvo::host::Transcript& m_transcript;
     size_t m_next = 0;
     int m_depth = 0;
+    // The modal windows already open when each running step began, innermost step last.
+    std::vector<QList<QPointer<QWidget>>> m_modalAtStep;
     int m_currentLine = 0;
     bool m_done = false;
     int m_exitCode = 0;

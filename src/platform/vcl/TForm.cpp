@@ -183,6 +183,9 @@ bool TForm::runCloseHandlers(TCloseAction& action) {
 void TForm::finishClose(TCloseAction action) {
     if (m_modalLoop) {
         if (m_modalResult == mrNone) m_modalResult = mrCancel;
+        // Hidden now, not when the modal loop next looks: events already queued behind the close
+        // must not find the window still showing.
+        QWidget::hide();
         m_modalLoop->exit();
         if (action == TCloseAction::caFree) deleteLater();
         return;
