@@ -5,8 +5,13 @@
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
+#include "lang/TcxLocalizer.h"
+#include "lang/TsiLangDispatcher.h"
 #include "vcl/TPopupMenu.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -15,7 +20,10 @@
 TDataModule_Library* DataModule_Library = nullptr;
 
 TDataModule_Library::TDataModule_Library(QObject* owner)
-    : QObject(owner), Database1(new talvo::db::TDatabase(this)) {
+    : QObject(owner), Database1(new talvo::db::TDatabase(this)),
+      siLangDispatcher_Main(
+          new talvo::lang::TsiLangDispatcher(this, QStringLiteral("siLangDispatcher_Main"))),
+      cxLocalizer(new talvo::lang::TcxLocalizer(this, QStringLiteral("cxLocalizer"))) {
     setObjectName(QStringLiteral("DataModule_Library"));
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setDatabaseName(QStringLiteral("Data_Base"));
@@ -86,14 +94,24 @@ void TDataModule_Library::Database1AfterConnect(talvo::db::TDatabase* database) 
     query->ExecSQL();
 }
 
-void TDataModule_Library::DataModuleCreate() {}
+QString TDataModule_Library::localizerFile() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
+}
+
+void TDataModule_Library::DataModuleCreate() {
+    const QString file = localizerFile();
+    if (!QFileInfo::exists(file)) return; // the pack keeps its built-in texts
+    cxLocalizer->LoadFromFile(file);
+    cxLocalizer->setLanguage(1);
+    cxLocalizer->setActive(true);
+}
 
 void TDataModule_Library::setLanguage(int language) {
-    m_language = language;
+    siLangDispatcher_Main->setActiveLanguage(language);
 }
 
 int TDataModule_Library::language() const {
-    return m_language;
+    return siLangDispatcher_Main->ActiveLanguage();
 }
 
 QStringList TDataModule_Library::params() const {

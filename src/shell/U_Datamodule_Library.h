@@ -7,6 +7,10 @@
 namespace talvo::db {
 class TDatabase;
 }
+namespace talvo::lang {
+class TcxLocalizer;
+class TsiLangDispatcher;
+} // namespace talvo::lang
 
 // The library's one non-visual module: the connection every query of the library runs on ("Data_Base"),
 // the language dispatcher of the library's windows and the grid pack's localizer.
@@ -20,11 +24,14 @@ public:
     ~TDataModule_Library() override;
 
     talvo::db::TDatabase* Database1;
+    talvo::lang::TsiLangDispatcher* siLangDispatcher_Main;
+    talvo::lang::TcxLocalizer* cxLocalizer;
 
     // Makes the company the session's company context.
     void SetEmpresa(double empresa);
 
-    // The active language of the library's windows: 1 Portuguese, 2 Spanish, 3 English.
+    // The active language of the library's windows: 1 Portuguese, 2 Spanish, 3 English. A number
+    // outside those leaves the active language as it is.
     void setLanguage(int language);
     int language() const;
     QStringList params() const;
@@ -34,8 +41,10 @@ public slots:
     void Database1AfterConnect(talvo::db::TDatabase* database);
     void DataModuleCreate();
 
+    // The grid pack's translation file, next to the host's executable.
+    static QString localizerFile();
+
 private:
-    int m_language = 1;
     static QString roleSetting(const char* environment, const char* key, const QString& fallback);
 };
 

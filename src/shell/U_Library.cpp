@@ -15,6 +15,7 @@
 #include "shell/U_Erro.h"
 #include "shell/U_Rotinas.h"
 #include "vcl/Dialogs.h"
+#include "vcl/PackTexts.h"
 #include "vcl/TApplication.h"
 #include "vcl/TForm.h"
 #include "vcl/TPopupMenu.h"
@@ -73,6 +74,7 @@ void LibraryLoad() {
     if (!QCoreApplication::instance())
         throw talvo::Exception(
             QStringLiteral("The host has no application object; the library cannot create its windows."));
+    talvo::vcl::dxInitialize();
     auto* app = talvo::vcl::Application();
     QWidget* owner = app->Handle();
     F_PesquisaGlobal = talvo::vcl::TForm::Create<TF_PesquisaGlobal>(owner);
@@ -186,4 +188,5 @@ void LibraryExit() {
     // Modeless windows the host left open go too, and so does every deferred deletion of ours.
     app->ReleaseOwned();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    talvo::vcl::dxFinalize();
 }

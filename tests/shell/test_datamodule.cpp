@@ -9,7 +9,14 @@
 
 #include "QtPrinters.h"
 
+#include "lang/TcxLocalizer.h"
+#include "vcl/PackTexts.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <utility>
 
 using talvo::Variant;
 
@@ -121,5 +128,36 @@ TEST_F(ConexaoPropria, BadRoleSettingsFailTheQueryThatConnects) {
         } catch (const talvo::Exception& e) {
             EXPECT_TRUE(e.message().contains("not configured")) << e.message().toStdString();
         }
+    }
+}
+
+// The grid pack's translation file next to the executable: loaded, language index 1 clamped to the
+// languages the file has, and active; without the file the pack keeps its built-in texts.
+TEST(Localizador, TranslationFileNextToTheExecutableIsLoadedAndActivated) {
+    const QString file = TDataModule_Library::localizerFile();
+    ASSERT_FALSE(QFileInfo::exists(file)) << "a stray translation file would change this test";
+    {
+        TDataModule_Library module;
+        EXPECT_FALSE(module.cxLocalizer->Active());
+    }
+    struct Removal {
+        QString path;
+        ~Removal() { QFile::remove(path); }
+    } removal{file};
+    for (const auto& [contents, languages] :
+         {std::pair{QByteArray("[Portuguese]\nscxGridNoDataInfoText=<Sem dados>\n"), 1},
+          std::pair{QByteArray("[English]\nscxGridNoDataInfoText=<No data>\n"
+                               "[Portuguese]\nscxGridNoDataInfoText=<Sem dados>\n"),
+                    2}}) {
+        SCOPED_TRACE(languages);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(contents);
+        out.close();
+        TDataModule_Library module;
+        EXPECT_TRUE(module.cxLocalizer->Active());
+        EXPECT_EQ(module.cxLocalizer->LanguageCount(), languages);
+        EXPECT_EQ(module.cxLocalizer->Language(), languages - 1);
+        EXPECT_EQ(talvo::vcl::packText(QStringLiteral("scxGridNoDataInfoText")), "<Sem dados>");
     }
 }

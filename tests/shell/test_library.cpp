@@ -4,12 +4,17 @@
 #include "core/FormatSettings.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
+#include "lang/TsiLang.h"
+#include "lang/TsiLangDispatcher.h"
 #include "shell/U_Datamodule_Library.h"
 #include "shell/U_Erro.h"
 #include "shell/U_Library.h"
+#include "vcl/PackTexts.h"
 #include "vcl/TApplication.h"
 
 #include "QtPrinters.h"
+
+#include <QLabel>
 
 TEST(RelogioServidor, ThreeHoursEitherWayIsTolerated) {
     const QDateTime servidor(QDate(2026, 12, 15), QTime(10, 0, 0));
@@ -33,6 +38,7 @@ TEST(Ciclo, LoadBindReleaseAndLoadAgain) {
         talvo::FormatSettings::defaults().shortDateFormat = QStringLiteral("yyyy-mm-dd");
         LibraryLoad();
         ASSERT_TRUE(LibraryLoaded());
+        EXPECT_TRUE(talvo::vcl::dxInitialized());
         ASSERT_NE(F_Erro, nullptr);
         ASSERT_NE(DataModule_Library, nullptr);
         EXPECT_EQ(talvo::FormatSettings::defaults().shortDateFormat, "dd/mm/yyyy");
@@ -40,10 +46,22 @@ TEST(Ciclo, LoadBindReleaseAndLoadAgain) {
 
         connection->execute(QStringLiteral("insert into talvo.talvo_session (name, c_value, n_value) values "
                                            "('*BDE*LANGUAGE', '2', 1)"));
+        // A window's language component linked to the dispatcher follows each bind's language.
+        talvo::lang::TsiLangDispatcher* dispatcher = DataModule_Library->siLangDispatcher_Main;
+        ASSERT_EQ(dispatcher->objectName(), "siLangDispatcher_Main");
+        EXPECT_EQ(dispatcher->LangNames(), QStringList({"Portuguese", "Spanish", "English"}));
+        QWidget janela;
+        auto* rotulo = new QLabel(&janela);
+        rotulo->setObjectName(QStringLiteral("Rotulo"));
+        talvo::lang::TsiLang siLang(&janela);
+        siLang.setCaptions(QStringLiteral("Rotulo"), {"Empresa", "Compañía", "Company"});
+        siLang.setLangDispatcher(dispatcher);
         LibraryDBSync(connection.get());
         EXPECT_EQ(DataModule_Library->Database1->Handle(), connection.get());
         EXPECT_EQ(DataModule_Library->Database1->Params(), QStringList({"LANGUAGE=2"}));
         EXPECT_EQ(DataModule_Library->language(), 2);
+        EXPECT_EQ(dispatcher->ActiveLanguage(), 2);
+        EXPECT_EQ(rotulo->text(), "Compañía");
         EXPECT_TRUE(talvo::vcl::Application()->OnException);
 
         // A second bind closes the library's datasets and finds no rows this time.
@@ -54,6 +72,8 @@ TEST(Ciclo, LoadBindReleaseAndLoadAgain) {
         EXPECT_FALSE(aberta.Active());
         EXPECT_TRUE(DataModule_Library->Database1->Params().isEmpty());
         EXPECT_EQ(DataModule_Library->language(), 1);
+        EXPECT_EQ(rotulo->text(), "Empresa");
+        siLang.setLangDispatcher(nullptr);
 
         LibraryTipoComissao(false);
         QPointer<talvo::vcl::TForm> modeless = F_Tipo_Comissao;
@@ -64,6 +84,7 @@ TEST(Ciclo, LoadBindReleaseAndLoadAgain) {
         EXPECT_FALSE(LibraryLoaded());
         EXPECT_EQ(F_Erro, nullptr);
         EXPECT_EQ(DataModule_Library, nullptr);
+        EXPECT_FALSE(talvo::vcl::dxInitialized()) << "the pack is finalized after the six objects";
         EXPECT_FALSE(modeless) << "windows the library left open go with it";
         EXPECT_FALSE(talvo::vcl::Application()->OnException);
         EXPECT_THROW(LibraryDBSync(connection.get()), talvo::Exception);
