@@ -8,8 +8,8 @@
 #include "dotmatrix/TRDprint.h"
 #include "vcl/TButton.h"
 #include "vcl/TCheckBox.h"
-#include "vcl/TComboBox.h"
 #include "vcl/TDBGrid.h"
+#include "vcl/TDBLookupComboBox.h"
 #include "vcl/TLabel.h"
 #include "vcl/TPanel.h"
 #include "vcl/TPopupMenu.h"
@@ -120,7 +120,10 @@ void TF_Fretes_CTRC::montaFiltros(QWidget* painel) {
     auto* linha = new QHBoxLayout(painel);
     auto* rotuloEmpresa = nomeado(new vcl::TLabel(painel), "Label1");
     rotuloEmpresa->setCaption(QStringLiteral("Empresa"));
-    auto* empresas = nomeado(new vcl::TComboBox(painel), "DBLookupComboBox1");
+    auto* empresas = nomeado(new vcl::TDBLookupComboBox(painel), "DBLookupComboBox1");
+    empresas->setListSource(DS_Empresas);
+    empresas->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
+    empresas->setListField(QStringLiteral("NOME_FANTASIA"));
     DBLookupComboBox1 = empresas;
     auto* rotuloPeriodo = nomeado(new vcl::TLabel(painel), "Label2");
     rotuloPeriodo->setCaption(QStringLiteral("Emissão de"));
@@ -148,24 +151,10 @@ void TF_Fretes_CTRC::montaFiltros(QWidget* painel) {
 }
 
 void TF_Fretes_CTRC::periodoInicial() {
-    // Companies for the filter: "code - name", the code kept as the item's key.
-    auto* empresas = static_cast<vcl::TComboBox*>(DBLookupComboBox1);
-    QStringList itens;
-    QList<double> codigos;
-    for (Q_Empresas->First(); !Q_Empresas->Eof(); Q_Empresas->Next()) {
-        codigos << Q_Empresas->FieldByName(QStringLiteral("CODIGO_EMPRESA"))->AsFloat();
-        itens << QStringLiteral("%1 - %2")
-                     .arg(codigos.last())
-                     .arg(Q_Empresas->FieldByName(QStringLiteral("NOME_FANTASIA"))->AsString());
-    }
-    empresas->setItems(itens);
-    for (int i = 0; i < codigos.size(); ++i)
-        empresas->setItemData(i, codigos[i]);
-    // The lookup's KeyValue: the chosen company's code, as the list refresh reads it.
-    connect(empresas, &QComboBox::currentIndexChanged, empresas,
-            [empresas] { empresas->setProperty("KeyValue", empresas->currentData()); });
-    empresas->setItemIndex(codigos.isEmpty() ? -1 : 0);
-    empresas->setProperty("KeyValue", empresas->currentData());
+    // The first company until the user picks another.
+    Q_Empresas->First();
+    if (!Q_Empresas->Eof())
+        DBLookupComboBox1->setKeyValue(Q_Empresas->FieldByName(QStringLiteral("CODIGO_EMPRESA"))->Value());
 
     // From the first day of last month to today: the waybills still being worked on.
     const QDate hoje = QDate::currentDate();
@@ -174,7 +163,7 @@ void TF_Fretes_CTRC::periodoInicial() {
 }
 
 double TF_Fretes_CTRC::EmpresaSelecionada() const {
-    return DBLookupComboBox1->property("KeyValue").toDouble();
+    return DBLookupComboBox1->KeyValue().asFloat();
 }
 
 void TF_Fretes_CTRC::AtualizaLista() {

@@ -16,6 +16,7 @@ namespace talvo::vcl {
 class TButton;
 class TCheckBox;
 class TDBGrid;
+class TDBLookupComboBox;
 class TLabel;
 class TPanel;
 } // namespace talvo::vcl
@@ -37,7 +38,7 @@ public:
     talvo::vcl::TCheckBox* cbPendentes;
     talvo::vcl::TCheckBox* cbImpressos;
     talvo::vcl::TCheckBox* cbCancelados;
-    QWidget* DBLookupComboBox1;
+    talvo::vcl::TDBLookupComboBox* DBLookupComboBox1;
     talvo::db::TQuery* Q_Empresas;
     talvo::db::TDataSource* DS_Empresas;
     TAdrockDateTimeEdit* AdrockDateTimeEdit1;

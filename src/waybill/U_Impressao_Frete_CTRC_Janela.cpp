@@ -7,6 +7,7 @@
 #include "dotmatrix/TRDprint.h"
 #include "vcl/TBookmarkList.h"
 #include "vcl/TDBGrid.h"
+#include "vcl/TDBLookupComboBox.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -52,7 +53,9 @@ QDateTime dateOf(QWidget* window, const char* name) {
 }
 
 Variant keyValueOf(QWidget* window, const char* name) {
-    const QVariant v = anyMember(window, name)->property("KeyValue");
+    QObject* lookup = anyMember(window, name);
+    if (auto* combo = qobject_cast<talvo::vcl::TDBLookupComboBox*>(lookup)) return combo->KeyValue();
+    const QVariant v = lookup->property("KeyValue");
     if (v.isNull() || !v.isValid()) return Variant();
     bool ok = false;
     const double number = v.toDouble(&ok);
