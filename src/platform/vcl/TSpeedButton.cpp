@@ -2,6 +2,11 @@
 
 #include "vcl/EventGuard.h"
 
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+
+#include <algorithm>
+
 namespace talvo::vcl {
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
@@ -16,6 +21,30 @@ void TSpeedButton::setLayout(TButtonLayout layout) {
     setToolButtonStyle(layout == TButtonLayout::blGlyphTop || layout == TButtonLayout::blGlyphBottom
                            ? Qt::ToolButtonTextUnderIcon
                            : Qt::ToolButtonTextBesideIcon);
+}
+
+void TSpeedButton::paintEvent(QPaintEvent* event) {
+    if (toolButtonStyle() != Qt::ToolButtonTextUnderIcon || icon().isNull() || text().isEmpty()) {
+        QToolButton::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ToolButton, option); // the frame and its raised state only
+
+    const int textHeight = fontMetrics().height();
+    const int side = std::clamp(height() - textHeight - 2, 8, iconSize().height());
+    const int top = std::max(0, (height() - side - textHeight) / 2);
+    const QIcon::Mode mode = !isEnabled()
+                                 ? QIcon::Disabled
+                                 : (option.state & QStyle::State_MouseOver ? QIcon::Active : QIcon::Normal);
+    icon().paint(&painter, QRect((width() - side) / 2, top, side, side), Qt::AlignCenter, mode,
+                 isChecked() ? QIcon::On : QIcon::Off);
+    painter.drawItemText(QRect(0, top + side, width(), textHeight), Qt::AlignHCenter | Qt::TextShowMnemonic,
+                         palette(), isEnabled(), text(), QPalette::ButtonText);
 }
 
 } // namespace talvo::vcl

@@ -29,6 +29,11 @@ public:
 
 Q_SIGNALS:
     void Click();
+
+protected:
+    // With the picture above the caption, the picture shrinks as far as it must for both to fit the
+    // button's height, the way a 26-pixel tool bar button still shows its caption whole.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace talvo::vcl
