@@ -49,10 +49,14 @@ void HostApp::start() {
         hostdb::initDemoDatabaseFile(m_options.databasePath);
     }
     m_connection = db::Connection::open(m_options.databasePath);
-    // The host's session works under the application role, as every session of the host does.
+    // The host's session works under the application role, with its national settings and its company
+    // context, as every session of the host does; the plug-in is handed the session so prepared.
     m_connection->execute(
         QStringLiteral("SET ROLE %1 IDENTIFIED BY %2")
             .arg(hostdb::HostSettings::defaultRoleName(), hostdb::HostSettings::rolePassword()));
+    m_connection->execute(QStringLiteral("BEGIN TALVO.SET_NLS_PARAMETERS; END;"));
+    m_connection->execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:1); END;"),
+                          {{{}, defaultCompany()}});
     m_database = std::make_unique<db::TDatabase>();
     m_database->setObjectName(kHostDatabase);
     m_database->setDatabaseName(kHostDatabase);
@@ -61,6 +65,16 @@ void HostApp::start() {
     m_mainWindow = vcl::TForm::Create<TF_Host>(*this, m_options.databasePath);
     guarded([this] { m_plugin.load(m_options.pluginPath); });
     if (m_plugin.isLoaded()) dbSync();
+}
+
+double HostApp::defaultCompany() const {
+    for (const QString& param : m_options.params) {
+        if (!param.startsWith(QLatin1String("DEFAULT COMPANY="))) continue;
+        bool ok = false;
+        const double company = param.section(QLatin1Char('='), 1).trimmed().toDouble(&ok);
+        if (ok) return company;
+    }
+    return 1;
 }
 
 void HostApp::stop() {

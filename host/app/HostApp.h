@@ -61,6 +61,8 @@ public:
 
 private:
     void writeSessionRows();
+    // The company of the host's session: DEFAULT COMPANY among the parameters, else 1.
+    double defaultCompany() const;
     bool guarded(const std::function<void()>& body);
 
     Options m_options;
