@@ -220,49 +220,50 @@ void ConnectionPrivate::release(const std::shared_ptr<const TranslatedStatement>
 
 void ConnectionPrivate::bind(sqlite3_stmt* stmt, const std::vector<Variant>& values) {
     const int count = sqlite3_bind_parameter_count(stmt);
-    for (int i = 1; i <= count && i <= static_cast<int>(values.size()); ++i) {
-        const Variant& v = values[static_cast<size_t>(i - 1)];
-        int rc = SQLITE_OK;
-        switch (v.type()) {
-        case Variant::Type::Null:
+    for (int i = 1; i <= count && i <= static_cast<int>(values.size()); ++i)
+        bindValue(stmt, i, values[static_cast<size_t>(i - 1)]);
+}
+
+void ConnectionPrivate::bindValue(sqlite3_stmt* stmt, int i, const Variant& v) {
+    int rc = SQLITE_OK;
+    switch (v.type()) {
+    case Variant::Type::Null:
+        rc = sqlite3_bind_null(stmt, i);
+        break;
+    case Variant::Type::Bool:
+        rc = sqlite3_bind_int(stmt, i, v.asBool() ? 1 : 0);
+        break;
+    case Variant::Type::Int:
+        rc = sqlite3_bind_int64(stmt, i, v.asInteger());
+        break;
+    case Variant::Type::Float:
+        rc = sqlite3_bind_double(stmt, i, v.asFloat());
+        break;
+    case Variant::Type::String: {
+        const QString s = v.asString();
+        if (s.isEmpty()) {
             rc = sqlite3_bind_null(stmt, i);
-            break;
-        case Variant::Type::Bool:
-            rc = sqlite3_bind_int(stmt, i, v.asBool() ? 1 : 0);
-            break;
-        case Variant::Type::Int:
-            rc = sqlite3_bind_int64(stmt, i, v.asInteger());
-            break;
-        case Variant::Type::Float:
-            rc = sqlite3_bind_double(stmt, i, v.asFloat());
-            break;
-        case Variant::Type::String: {
-            const QString s = v.asString();
-            if (s.isEmpty()) {
-                rc = sqlite3_bind_null(stmt, i);
-            } else {
-                const QByteArray utf8 = s.toUtf8();
-                rc = sqlite3_bind_text(stmt, i, utf8.constData(), static_cast<int>(utf8.size()),
-                                       SQLITE_TRANSIENT);
-            }
-            break;
-        }
-        case Variant::Type::DateTime: {
-            const QByteArray utf8 = dateTimeToText(v.asDateTime()).toUtf8();
+        } else {
+            const QByteArray utf8 = s.toUtf8();
             rc =
                 sqlite3_bind_text(stmt, i, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-            break;
         }
-        case Variant::Type::Blob: {
-            const QByteArray bytes = v.asBlob();
-            rc = bytes.isEmpty() ? sqlite3_bind_null(stmt, i)
-                                 : sqlite3_bind_blob(stmt, i, bytes.constData(),
-                                                     static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-        if (rc != SQLITE_OK) fail(rc, QString::fromUtf8(sqlite3_sql(stmt)));
+        break;
     }
+    case Variant::Type::DateTime: {
+        const QByteArray utf8 = dateTimeToText(v.asDateTime()).toUtf8();
+        rc = sqlite3_bind_text(stmt, i, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case Variant::Type::Blob: {
+        const QByteArray bytes = v.asBlob();
+        rc = bytes.isEmpty() ? sqlite3_bind_null(stmt, i)
+                             : sqlite3_bind_blob(stmt, i, bytes.constData(), static_cast<int>(bytes.size()),
+                                                 SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK) fail(rc, QString::fromUtf8(sqlite3_sql(stmt)));
 }
 
 void ConnectionPrivate::fail(int rc, const QString& sql) {
@@ -357,11 +358,9 @@ void RepeatedStatement::drop() {
 
 bool RepeatedStatement::prepare(ConnectionPrivate& d, const QString& sql, qsizetype count,
                                 const std::function<QString(qsizetype)>& nameAt) {
+    if (ready(d, sql, count)) return true;
     if (traceActive()) return false;
     const int current = routineGeneration();
-    if (stmt && conn == &d && generation == current && text == sql &&
-        targets.size() == static_cast<size_t>(count))
-        return true;
     drop();
     auto translated = SqlTranslator::translate(sql);
     if (translated->kind != TranslatedStatement::Command && translated->kind != TranslatedStatement::Query)
@@ -376,8 +375,14 @@ bool RepeatedStatement::prepare(ConnectionPrivate& d, const QString& sql, qsizet
     generation = current;
     statement = std::move(translated);
     targets = std::move(found);
-    values.assign(static_cast<size_t>(statement->paramNames.size()), Variant());
     return true;
+}
+
+bool RepeatedStatement::ready(const ConnectionPrivate& d, const QString& sql, qsizetype count) const {
+    // The caller passes the same text object run after run: same characters at the same address.
+    const bool sameText = text.size() == sql.size() && (text.constData() == sql.constData() || text == sql);
+    return stmt && conn == &d && sameText && targets.size() == static_cast<size_t>(count) && !traceActive() &&
+           generation == routineGeneration();
 }
 
 int RepeatedStatement::run() {
@@ -385,7 +390,6 @@ int RepeatedStatement::run() {
         sqlite3_stmt* s;
         ~Reset() { sqlite3_reset(s); }
     } reset{stmt};
-    conn->bind(stmt, values);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }

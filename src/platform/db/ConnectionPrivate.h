@@ -64,6 +64,8 @@ struct ConnectionPrivate {
                  sqlite3_stmt* stmt);
     sqlite3_stmt* prepare(const QString& sql);
     void bind(sqlite3_stmt* stmt, const std::vector<Variant>& values);
+    // Binds one value to the 1-based parameter `index`.
+    void bindValue(sqlite3_stmt* stmt, int index, const Variant& value);
     // Throws the error of a failed call: a routine's own exception, or the engine's message in
     // Oracle's words. `sql` is the statement that failed (it tells a delete from an insert).
     [[noreturn]] void fail(int rc, const QString& sql);
@@ -88,7 +90,6 @@ struct RepeatedStatement {
     int generation = -1; // of the registered routines the translation saw
     std::shared_ptr<const TranslatedStatement> statement;
     std::vector<qsizetype> targets;
-    std::vector<Variant> values; // in slot order, filled by the caller before run()
     sqlite3_stmt* stmt = nullptr;
 
     RepeatedStatement() = default;
@@ -100,7 +101,16 @@ struct RepeatedStatement {
     // statement must go the general way.
     bool prepare(ConnectionPrivate& d, const QString& sql, qsizetype count,
                  const std::function<QString(qsizetype)>& nameAt);
-    // Binds `values`, runs the statement and returns the rows it changed.
+    // Whether the statement prepared last is still the one to run `sql` on `d` for `count` parameters
+    // (then prepare() need not be called).
+    bool ready(const ConnectionPrivate& d, const QString& sql, qsizetype count) const;
+    // Binds the value of the caller's parameter `param` to the slot it fills. Every run binds the
+    // values of all the caller's parameters first.
+    void bind(qsizetype param, const Variant& value) {
+        if (const qsizetype slot = targets[static_cast<size_t>(param)]; slot >= 0)
+            conn->bindValue(stmt, static_cast<int>(slot) + 1, value);
+    }
+    // Runs the statement with the values bound and returns the rows it changed.
     int run();
     void drop();
 };

@@ -1,6 +1,7 @@
 #include "db/Cursor.h"
 
 #include "db/ConnectionPrivate.h"
+#include "db/RowBlock.h"
 #include "db/SqlTranslator.h"
 
 #include <sqlite3.h>
@@ -60,6 +61,7 @@ struct CursorPrivate {
     }
 
     Variant columnValue(int column) const;
+    void appendColumn(RowBlock& block, int column) const;
     void learnColumns();
     void detach();
 };
@@ -156,6 +158,24 @@ Variant CursorPrivate::columnValue(int column) const {
     return Variant(QString::fromUtf8(text, size));
 }
 
+// The same reading as columnValue(), without a variant for numbers and texts.
+void CursorPrivate::appendColumn(RowBlock& block, int column) const {
+    const int storage = sqlite3_column_type(stmt, column);
+    if (storage == SQLITE_NULL) {
+        block.appendNull();
+        return;
+    }
+    const TFieldType type = types[column];
+    if (type == ftFloat && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)) {
+        block.appendNumber(sqlite3_column_double(stmt, column));
+    } else if (type == ftDateTime || type == ftBlob) {
+        block.appendValue(columnValue(column));
+    } else {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        block.appendText(text, sqlite3_column_bytes(stmt, column));
+    }
+}
+
 void CursorPrivate::detach() {
     if (detached || !stmt) return;
     const int count = static_cast<int>(types.size());
@@ -232,6 +252,18 @@ bool Cursor::next() {
     }
     if (p.atEnd || !p.stmt) return false;
     return p.step();
+}
+
+void Cursor::appendRow(RowBlock& block) const {
+    const CursorPrivate& p = *m_d;
+    const int count = static_cast<int>(p.types.size());
+    if (p.detached || !p.stmt || p.atEnd) {
+        for (int c = 0; c < count; ++c)
+            block.appendValue(value(c));
+        return;
+    }
+    for (int c = 0; c < count; ++c)
+        p.appendColumn(block, c);
 }
 
 bool Cursor::atEnd() const {

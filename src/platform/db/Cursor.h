@@ -10,6 +10,7 @@
 namespace talvo::db {
 
 struct CursorPrivate;
+class RowBlock;
 
 // The rows of an open query, stepped one at a time. Column names are given as Oracle gives them
 // (unquoted names and aliases in capitals, quoted aliases as written). Column types follow the
@@ -35,6 +36,8 @@ public:
 
     // A value of the current row: numbers as floats, dates as date-times, the empty text as null.
     Variant value(int column) const;
+    // Appends the current row to a dataset's row block, each value as value() gives it.
+    void appendRow(RowBlock& block) const;
 
 private:
     std::unique_ptr<CursorPrivate> m_d;

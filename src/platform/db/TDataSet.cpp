@@ -8,6 +8,8 @@
 #include "db/TMemoField.h"
 #include "db/TStringField.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
 #include <atomic>
 
@@ -16,9 +18,16 @@ namespace talvo::db {
 // ---------------------------------------------------------------------------------------------------
 // TDataSetPrivate
 
+namespace {
+std::atomic<qint64> lastRecordId{0};
+}
+
 qint64 TDataSetPrivate::nextRecordId() {
-    static std::atomic<qint64> id{0};
-    return ++id;
+    return ++lastRecordId;
+}
+
+qint64 TDataSetPrivate::nextRecordIds(int count) {
+    return lastRecordId.fetch_add(count) + 1;
 }
 
 bool TDataSetPrivate::ensureRow(qsizetype index) {
@@ -39,7 +48,7 @@ void TDataSetPrivate::setState(TDataSetState s) {
 }
 
 void TDataSetPrivate::notifyData(TField* field) {
-    if (disableCount == 0) emit q->dataChanged(field);
+    if (disableCount == 0 && dataWatched) emit q->dataChanged(field);
 }
 
 void TDataSetPrivate::checkBrowseMode() {
@@ -53,16 +62,38 @@ void TDataSetPrivate::checkBrowseMode() {
 double TDataSetPrivate::orderAt(qsizetype index) const {
     const qsizetype n = static_cast<qsizetype>(rows.size());
     if (n == 0) return 1.0;
-    if (index >= n) return rows.back()->order + 1.0;
-    const double next = rows[index]->order;
-    const double prev = index > 0 ? rows[index - 1]->order : next - 1.0;
+    if (index >= n) return rows.back().order() + 1.0;
+    const double next = rows[index].order();
+    const double prev = index > 0 ? rows[index - 1].order() : next - 1.0;
     return (prev + next) / 2;
 }
 
-void TDataSetPrivate::logChange(const RecordPtr& record) {
-    for (const RecordPtr& r : changeLog)
-        if (r == record) return;
-    changeLog.push_back(record);
+void TDataSetPrivate::logChange(DataSetRecord* record) {
+    if (std::find(changeLog.begin(), changeLog.end(), record) == changeLog.end()) changeLog.push_back(record);
+}
+
+DataSetRecord* TDataSetPrivate::newRecord() {
+    ownRecords.push_back(std::make_unique<DataSetRecord>());
+    return ownRecords.back().get();
+}
+
+DataSetRecord* TDataSetPrivate::ownRecord(qsizetype index) {
+    RowRef& row = rows[static_cast<size_t>(index)];
+    if (DataSetRecord* r = row.record()) return r;
+    DataSetRecord* r = newRecord();
+    r->id = row.id();
+    r->order = row.order();
+    r->values = row.values();
+    r->original = r->values;
+    row = RowRef(r);
+    return r;
+}
+
+void TDataSetPrivate::clearRecords() {
+    rows.clear();
+    changeLog.clear();
+    ownRecords.clear();
+    blocks.clear();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -139,8 +170,7 @@ void TDataSet::Open() {
     }
     for (TField* f : d->fields)
         f->setModified(false);
-    d->rows.clear();
-    d->changeLog.clear();
+    d->clearRecords();
     d->allFetched = false;
     try {
         d->ensureRow(d->packetSize - 1);
@@ -155,7 +185,7 @@ void TDataSet::Open() {
     d->setState(dsBrowse);
     d->notifyData();
     emit AfterOpen(this);
-    emit AfterScroll(this);
+    d->afterScroll();
 }
 
 void TDataSet::Close() {
@@ -163,8 +193,7 @@ void TDataSet::Close() {
     emit BeforeClose(this);
     if (d->editing()) d->editValues.clear();
     closeCursor();
-    d->rows.clear();
-    d->changeLog.clear();
+    d->clearRecords();
     d->current = -1;
     d->bof = d->eof = true;
     d->allFetched = true;
@@ -180,9 +209,9 @@ int TDataSet::FieldCount() const {
 }
 
 TField* TDataSet::Fields(int index) const {
-    if (index < 0 || index >= FieldCount())
+    if (index < 0 || index >= d->fields.size() || !Active())
         throw EDatabaseError(QStringLiteral("%1: field index %2 out of range").arg(objectName()).arg(index));
-    return d->fields[index];
+    return d->fields.at(index);
 }
 
 TField* TDataSet::FindField(const QString& name) const {
@@ -216,24 +245,24 @@ void checkActive(const TDataSet* ds) {
 void TDataSet::First() {
     checkActive(this);
     d->checkBrowseMode();
-    emit BeforeScroll(this);
+    d->beforeScroll();
     d->current = d->ensureRow(0) ? 0 : -1;
     d->bof = true;
     d->eof = d->current < 0;
     d->notifyData();
-    emit AfterScroll(this);
+    d->afterScroll();
 }
 
 void TDataSet::Last() {
     checkActive(this);
     d->checkBrowseMode();
-    emit BeforeScroll(this);
+    d->beforeScroll();
     d->fetchAll();
     d->current = static_cast<qsizetype>(d->rows.size()) - 1;
     d->eof = true;
     d->bof = d->current < 0;
     d->notifyData();
-    emit AfterScroll(this);
+    d->afterScroll();
 }
 
 void TDataSet::Next() {
@@ -248,7 +277,7 @@ int TDataSet::MoveBy(int distance) {
     checkActive(this);
     d->checkBrowseMode();
     if (distance == 0 || d->rows.empty()) return (d->bof = d->eof = d->rows.empty()), 0;
-    emit BeforeScroll(this);
+    d->beforeScroll();
     const qsizetype from = d->current;
     qsizetype target = from + distance;
     d->bof = d->eof = false;
@@ -263,7 +292,7 @@ int TDataSet::MoveBy(int distance) {
     }
     d->current = target;
     if (target != from) d->notifyData();
-    emit AfterScroll(this);
+    d->afterScroll();
     return static_cast<int>(target - from);
 }
 
@@ -326,16 +355,16 @@ bool TDataSet::Locate(const QString& keyFields, const QList<Variant>& keyValues,
     if (indexes.size() != keyValues.size())
         throw EDatabaseError(QStringLiteral("%1: Locate needs one value per key field").arg(objectName()));
     for (qsizetype row = 0; d->ensureRow(row); ++row) {
-        const DataSetRecord& r = *d->rows[row];
+        const RowRef& r = d->rows[static_cast<size_t>(row)];
         bool all = true;
         for (qsizetype k = 0; k < indexes.size() && all; ++k)
-            all = matches(r.values[indexes[k]], keyValues[k], options);
+            all = matches(r.value(indexes[k]), keyValues[k], options);
         if (all) {
-            emit BeforeScroll(this);
+            d->beforeScroll();
             d->current = row;
             d->bof = d->eof = false;
             d->notifyData();
-            emit AfterScroll(this);
+            d->afterScroll();
             return true;
         }
     }
@@ -347,14 +376,14 @@ bool TDataSet::Locate(const QString& keyField, const Variant& keyValue, TLocateO
 }
 
 TBookmark TDataSet::GetBookmark() const {
-    const DataSetRecord* r = Active() ? d->currentRecord() : nullptr;
-    return r ? TBookmark{r->id} : TBookmark{};
+    const RowRef* r = Active() ? d->currentRow() : nullptr;
+    return r ? TBookmark{r->id()} : TBookmark{};
 }
 
 bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
     if (!Active() || !bookmark.isValid()) return false;
-    for (const RecordPtr& r : d->rows)
-        if (r->id == bookmark.id) return true;
+    for (const RowRef& r : d->rows)
+        if (r.id() == bookmark.id) return true;
     return false;
 }
 
@@ -362,12 +391,12 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark) {
     checkActive(this);
     d->checkBrowseMode();
     for (qsizetype i = 0; i < static_cast<qsizetype>(d->rows.size()); ++i) {
-        if (d->rows[i]->id == bookmark.id) {
-            emit BeforeScroll(this);
+        if (d->rows[i].id() == bookmark.id) {
+            d->beforeScroll();
             d->current = i;
             d->bof = d->eof = false;
             d->notifyData();
-            emit AfterScroll(this);
+            d->afterScroll();
             return;
         }
     }
@@ -378,8 +407,8 @@ int TDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) const {
     if (a == b) return 0;
     qsizetype ia = -1, ib = -1;
     for (qsizetype i = 0; i < static_cast<qsizetype>(d->rows.size()); ++i) {
-        if (d->rows[i]->id == a.id) ia = i;
-        if (d->rows[i]->id == b.id) ib = i;
+        if (d->rows[i].id() == a.id) ia = i;
+        if (d->rows[i].id() == b.id) ib = i;
     }
     return ia < ib ? -1 : 1;
 }
@@ -406,7 +435,7 @@ void TDataSet::Insert() {
     checkActive(this);
     d->checkBrowseMode();
     emit BeforeInsert(this);
-    emit BeforeScroll(this);
+    d->beforeScroll();
     d->insertAt = d->current < 0 ? 0 : d->current;
     d->editValues = QList<Variant>(d->fields.size());
     d->editModified = false;
@@ -422,14 +451,14 @@ void TDataSet::Insert() {
     }
     d->notifyData();
     emit AfterInsert(this);
-    emit AfterScroll(this);
+    d->afterScroll();
 }
 
 void TDataSet::Append() {
     checkActive(this);
     d->checkBrowseMode();
     emit BeforeInsert(this);
-    emit BeforeScroll(this);
+    d->beforeScroll();
     d->fetchAll();
     d->insertAt = static_cast<qsizetype>(d->rows.size());
     d->editValues = QList<Variant>(d->fields.size());
@@ -446,19 +475,19 @@ void TDataSet::Append() {
     }
     d->notifyData();
     emit AfterInsert(this);
-    emit AfterScroll(this);
+    d->afterScroll();
 }
 
 void TDataSet::Edit() {
     checkActive(this);
     if (d->editing()) return;
-    DataSetRecord* r = d->currentRecord();
+    const RowRef* r = d->currentRow();
     if (!r) {
         Insert();
         return;
     }
     emit BeforeEdit(this);
-    d->editValues = r->values;
+    d->editValues = r->values();
     d->editModified = false;
     for (TField* f : d->fields)
         f->setModified(false);
@@ -476,14 +505,14 @@ void TDataSet::Post() {
             throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
     checkCanWrite(this);
     const bool inserting = d->state == dsInsert;
-    RecordPtr record;
+    DataSetRecord* record;
     if (inserting) {
-        record = std::make_shared<DataSetRecord>();
+        record = d->newRecord();
         record->id = TDataSetPrivate::nextRecordId();
         record->original = QList<Variant>(d->fields.size());
         record->order = d->orderAt(d->insertAt);
     } else {
-        record = d->rows[d->current];
+        record = d->ownRecord(d->current);
     }
     if (d->cachedUpdates) {
         if (inserting)
@@ -501,7 +530,7 @@ void TDataSet::Post() {
         record->original = d->editValues;
     }
     if (inserting) {
-        d->rows.insert(d->rows.begin() + d->insertAt, record);
+        d->rows.insert(d->rows.begin() + d->insertAt, RowRef(record));
         d->current = d->insertAt;
     }
     d->editValues.clear();
@@ -534,14 +563,13 @@ void TDataSet::Delete() {
         return;
     }
     d->checkBrowseMode();
-    DataSetRecord* r = d->currentRecord();
-    if (!r)
+    if (!d->currentRow())
         throw EDatabaseError(
             QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(objectName()));
     emit BeforeDelete(this);
     checkCanWrite(this);
-    emit BeforeScroll(this);
-    RecordPtr record = d->rows[d->current];
+    d->beforeScroll();
+    DataSetRecord* record = d->ownRecord(d->current);
     if (d->cachedUpdates) {
         if (record->status == usInserted) {
             std::erase(d->changeLog, record);
@@ -559,7 +587,7 @@ void TDataSet::Delete() {
     d->eof = d->rows.empty();
     d->notifyData();
     emit AfterDelete(this);
-    emit AfterScroll(this);
+    d->afterScroll();
 }
 
 // --- cached updates
@@ -589,7 +617,7 @@ bool TDataSet::UpdatesPending() const {
 void TDataSet::ApplyUpdates() {
     checkActive(this);
     if (d->editing()) Post();
-    for (const RecordPtr& r : d->changeLog) {
+    for (DataSetRecord* r : d->changeLog) {
         switch (r->status) {
         case usInserted:
             applyChange(ukInsert, QList<Variant>(r->values.size()), r->values);
@@ -608,7 +636,7 @@ void TDataSet::ApplyUpdates() {
 
 void TDataSet::CommitUpdates() {
     const bool changed = !d->changeLog.empty();
-    for (const RecordPtr& r : d->changeLog) {
+    for (DataSetRecord* r : d->changeLog) {
         if (r->status != usDeleted) r->original = r->values;
         r->status = usUnmodified;
     }
@@ -618,17 +646,17 @@ void TDataSet::CommitUpdates() {
 
 void TDataSet::CancelUpdates() {
     if (d->editing()) Cancel();
-    std::erase_if(d->rows, [](const RecordPtr& r) { return r->status == usInserted; });
-    for (const RecordPtr& r : d->changeLog) {
+    std::erase_if(d->rows, [](const RowRef& r) { return r.status() == usInserted; });
+    for (DataSetRecord* r : d->changeLog) {
         if (r->status == usInserted) continue;
-        if (r->status == usDeleted) d->rows.push_back(r);
+        if (r->status == usDeleted) d->rows.push_back(RowRef(r));
         r->values = r->original;
         r->status = usUnmodified;
     }
     d->changeLog.clear();
     // Records return to the order in which they were read.
     std::stable_sort(d->rows.begin(), d->rows.end(),
-                     [](const RecordPtr& a, const RecordPtr& b) { return a->order < b->order; });
+                     [](const RowRef& a, const RowRef& b) { return a.order() < b.order(); });
     if (Active()) {
         if (d->current >= static_cast<qsizetype>(d->rows.size()))
             d->current = static_cast<qsizetype>(d->rows.size()) - 1;
@@ -655,6 +683,16 @@ void TDataSet::refreshRecords() {}
 
 // --- data sources
 
+void TDataSet::connectNotify(const QMetaMethod& signal) {
+    // Once anything listened, the signals are always sent (disconnections are not tracked).
+    static const QMetaMethod before = QMetaMethod::fromSignal(&TDataSet::BeforeScroll);
+    static const QMetaMethod after = QMetaMethod::fromSignal(&TDataSet::AfterScroll);
+    static const QMetaMethod data = QMetaMethod::fromSignal(&TDataSet::dataChanged);
+    if (signal == before || signal == after) d->scrollWatched = true;
+    if (signal == data) d->dataWatched = true;
+    QObject::connectNotify(signal);
+}
+
 void TDataSet::DisableControls() {
     ++d->disableCount;
 }
@@ -674,55 +712,34 @@ int TDataSet::bufferedCount() const {
     return static_cast<int>(d->rows.size());
 }
 
-namespace {
-
-// Records read together, with their values in one buffer; each record is handed out as a pointer
-// that shares the ownership of the whole batch.
-struct FetchedBatch {
-    std::vector<Variant> values;
-    std::vector<DataSetRecord> records;
-};
-
-} // namespace
-
 bool TDataSet::fetchMore(int count) {
-    if (d->allFetched) return false;
-    const qsizetype width = d->fields.size();
+    if (d->allFetched || count <= 0) return false;
+    const int width = static_cast<int>(d->fields.size());
+    count = std::min(count, 4096);
+    // Ids are handed out per block; the ones a short block leaves unused are simply skipped.
+    auto block = std::make_unique<RowBlock>(width, TDataSetPrivate::nextRecordIds(count),
+                                            d->rows.empty() ? 1.0 : d->rows.back().order() + 1.0);
+    bool more;
     if (d->readRows && width > 0) {
-        auto batch = std::make_shared<FetchedBatch>();
-        batch->values.reserve(static_cast<size_t>(std::clamp(count, 0, 4096) * width));
-        const bool more = d->readRows(count, batch->values);
-        const size_t n = batch->values.size() / static_cast<size_t>(width);
-        batch->records.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            DataSetRecord& r = batch->records[i];
-            r.id = TDataSetPrivate::nextRecordId();
-            r.order = d->rows.empty() ? 1.0 : d->rows.back()->order + 1.0;
-            r.values.setSlice(batch->values.data() + i * static_cast<size_t>(width), width);
-            r.original = r.values;
-            d->rows.push_back(RecordPtr(batch, &r));
-        }
-        if (!more) {
-            d->allFetched = true;
-            closeCursor();
-        }
-        return n > 0;
+        block->reserve(count);
+        more = d->readRows(count, *block);
+    } else {
+        QList<QList<Variant>> fetched;
+        more = fetchRows(count, fetched);
+        block->reserve(static_cast<int>(fetched.size()));
+        for (const QList<Variant>& values : fetched)
+            for (int c = 0; c < width; ++c)
+                block->appendValue(values.value(c));
     }
-    QList<QList<Variant>> fetched;
-    const bool more = fetchRows(count, fetched);
-    for (QList<Variant>& values : fetched) {
-        auto r = std::make_shared<DataSetRecord>();
-        r->id = TDataSetPrivate::nextRecordId();
-        r->order = d->rows.empty() ? 1.0 : d->rows.back()->order + 1.0;
-        r->original = values;
-        r->values = std::move(values);
-        d->rows.push_back(std::move(r));
-    }
+    const quint32 n = block->rowCount();
+    for (quint32 i = 0; i < n; ++i)
+        d->rows.emplace_back(block.get(), i);
+    if (n > 0) d->blocks.push_back(std::move(block));
     if (!more) {
         d->allFetched = true;
         closeCursor();
     }
-    return !fetched.isEmpty();
+    return n > 0;
 }
 
 bool TDataSet::allFetched() const {
@@ -732,7 +749,7 @@ bool TDataSet::allFetched() const {
 Variant TDataSet::bufferedValue(int row, int field) const {
     if (d->editing() && row == d->current && d->state == dsEdit) return d->editValues.value(field);
     if (row < 0 || row >= static_cast<int>(d->rows.size())) return Variant();
-    return d->rows[row]->values.value(field);
+    return d->rows[static_cast<size_t>(row)].value(field);
 }
 
 } // namespace talvo::db

@@ -166,6 +166,7 @@ protected:
                              const QList<Variant>& newValues);
     // Re-runs the statement (for RefreshAfterPost).
     virtual void refreshRecords();
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     friend class TField;

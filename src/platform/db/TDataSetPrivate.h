@@ -3,6 +3,7 @@
 // Record buffer of a dataset; shared by TDataSet, TField and TQuery, not part of the public API.
 
 #include "core/Variant.h"
+#include "db/RowBlock.h"
 #include "db/TDataSet.h"
 #include "db/TUpdateSQL.h"
 
@@ -17,49 +18,51 @@ namespace talvo::db {
 
 enum TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
 
-// The values of one record: a list of its own, or (as fetched) a slice of the buffer of the batch the
-// record was read in. A slice stays valid as long as the record does, because the batch owns both.
-class RecordValues {
-public:
-    RecordValues() = default;
-    RecordValues(QList<Variant> list) : m_list(std::move(list)) {}
-    RecordValues& operator=(QList<Variant> list) {
-        m_list = std::move(list);
-        m_slice = nullptr;
-        m_width = 0;
-        return *this;
-    }
-    void setSlice(const Variant* data, qsizetype width) {
-        m_list.clear();
-        m_slice = data;
-        m_width = width;
-    }
-
-    qsizetype size() const { return m_slice ? m_width : m_list.size(); }
-    const Variant& operator[](qsizetype i) const { return m_slice ? m_slice[i] : m_list[i]; }
-    Variant value(qsizetype i) const { return i >= 0 && i < size() ? (*this)[i] : Variant(); }
-    operator QList<Variant>() const { return m_slice ? QList<Variant>(m_slice, m_slice + m_width) : m_list; }
-
-private:
-    const Variant* m_slice = nullptr;
-    qsizetype m_width = 0;
-    QList<Variant> m_list;
-};
-
+// A record changed, inserted or deleted by the dataset: it holds its values itself.
 struct DataSetRecord {
     qint64 id = 0;
-    double order = 0;      // position among the records as read (inserted ones fall in between)
-    RecordValues values;   // the record as the dataset shows it
-    RecordValues original; // as read, or as last written to the database (OldValue)
+    double order = 0;        // position among the records as read (inserted ones fall in between)
+    QList<Variant> values;   // the record as the dataset shows it
+    QList<Variant> original; // as read, or as last written to the database (OldValue)
     TUpdateStatus status = usUnmodified;
 };
-using RecordPtr = std::shared_ptr<DataSetRecord>;
+
+// A record of the buffer: a row of a fetched block, as read, or (once changed or inserted) a record of
+// its own. Neither is owned here: blocks and records live in the dataset until it closes.
+class RowRef {
+public:
+    RowRef(const RowBlock* block, quint32 row) : m_block(block), m_row(row) {}
+    explicit RowRef(DataSetRecord* record) : m_record(record), m_own(true) {}
+
+    // The record of its own, nullptr for a fetched row.
+    DataSetRecord* record() const { return m_own ? m_record : nullptr; }
+    qint64 id() const { return m_own ? m_record->id : m_block->id(m_row); }
+    double order() const { return m_own ? m_record->order : m_block->order(m_row); }
+    TUpdateStatus status() const { return m_own ? m_record->status : usUnmodified; }
+    Variant value(qsizetype i) const {
+        if (m_own) return m_record->values.value(i);
+        return i >= 0 && i < m_block->width() ? m_block->value(m_row, static_cast<int>(i)) : Variant();
+    }
+    Variant oldValue(qsizetype i) const { return m_own ? m_record->original.value(i) : value(i); }
+    QList<Variant> values() const { return m_own ? m_record->values : m_block->values(m_row); }
+
+private:
+    union {
+        const RowBlock* m_block;
+        DataSetRecord* m_record;
+    };
+    quint32 m_row = 0;
+    bool m_own = false;
+};
 
 struct TDataSetPrivate {
     TDataSet* q = nullptr;
     TDataSetState state = dsInactive;
     QList<TField*> fields;
-    std::vector<RecordPtr> rows; // records shown, in order (pending deletes are not among them)
+    std::vector<RowRef> rows; // records shown, in order (pending deletes are not among them)
+    // What the rows refer to, kept until the dataset closes or opens again.
+    std::vector<std::unique_ptr<RowBlock>> blocks;
+    std::vector<std::unique_ptr<DataSetRecord>> ownRecords;
     qsizetype current = -1;
     bool bof = true;
     bool eof = true;
@@ -71,29 +74,45 @@ struct TDataSetPrivate {
     // Cached updates
     bool cachedUpdates = false;
     QPointer<TUpdateSQL> updateObject;
-    std::vector<RecordPtr> changeLog; // records with pending changes, in order of their first change
+    std::vector<DataSetRecord*> changeLog; // records with pending changes, in order of their first change
     bool refreshAfterPost = false;
     int disableCount = 0;
     int packetSize = 64;
-    // Set by a dataset that can hand rows over without a list per row: appends up to `count` rows
-    // of `width` values each to `values`; returns false when the rows are exhausted.
-    std::function<bool(int count, std::vector<Variant>& values)> readRows;
+    // Set by a dataset that can hand rows over without a list per row: appends up to `count` rows to
+    // `block`; returns false when the rows are exhausted.
+    std::function<bool(int count, RowBlock& block)> readRows;
+    // Whether anything listens to the signals sent on every move (they cost even when nobody does).
+    bool scrollWatched = false;
+    bool dataWatched = false;
 
     static qint64 nextRecordId();
+    // The first of `count` consecutive ids.
+    static qint64 nextRecordIds(int count);
     static TDataSetPrivate& of(TDataSet& dataSet) { return *dataSet.d; }
 
-    DataSetRecord* currentRecord() const {
-        return current >= 0 && current < static_cast<qsizetype>(rows.size()) ? rows[current].get() : nullptr;
+    const RowRef* currentRow() const {
+        return current >= 0 && current < static_cast<qsizetype>(rows.size()) ? &rows[current] : nullptr;
     }
+    // The record at `index` as a record of its own (a fetched row becomes one when it changes).
+    DataSetRecord* ownRecord(qsizetype index);
+    DataSetRecord* newRecord();
+    // Drops every record and block (on open and close).
+    void clearRecords();
     bool editing() const { return state == dsEdit || state == dsInsert; }
     // Reads rows until `index` exists or the result is exhausted.
     bool ensureRow(qsizetype index);
     void fetchAll();
     void setState(TDataSetState s);
     void notifyData(TField* field = nullptr);
+    void beforeScroll() {
+        if (scrollWatched) emit q->BeforeScroll(q);
+    }
+    void afterScroll() {
+        if (scrollWatched) emit q->AfterScroll(q);
+    }
     // Posts or cancels a pending edit before the cursor moves (a changed record is posted).
     void checkBrowseMode();
-    void logChange(const RecordPtr& record);
+    void logChange(DataSetRecord* record);
     // The order key of a record inserted before the record at `index`.
     double orderAt(qsizetype index) const;
 };

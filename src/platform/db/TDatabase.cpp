@@ -6,6 +6,8 @@
 
 #include <QSettings>
 
+#include <atomic>
+
 namespace talvo::db {
 
 namespace {
@@ -15,14 +17,18 @@ QList<TDatabase*>& registry() {
     return databases;
 }
 
+std::atomic<quint64> generation{0};
+
 } // namespace
 
 TDatabase::TDatabase(QObject* parent) : QObject(parent) {
     registry().append(this);
+    ++generation;
 }
 
 TDatabase::~TDatabase() {
     registry().removeAll(this);
+    ++generation;
     try {
         CloseDataSets();
     } catch (...) {
@@ -32,8 +38,19 @@ TDatabase::~TDatabase() {
 
 TDatabase* TDatabase::find(const QString& databaseName) {
     for (TDatabase* db : registry())
-        if (db->m_databaseName.compare(databaseName, Qt::CaseInsensitive) == 0) return db;
+        if (db->m_databaseName == databaseName ||
+            db->m_databaseName.compare(databaseName, Qt::CaseInsensitive) == 0)
+            return db;
     return nullptr;
+}
+
+quint64 TDatabase::registryGeneration() {
+    return generation.load(std::memory_order_relaxed);
+}
+
+void TDatabase::setDatabaseName(const QString& name) {
+    m_databaseName = name;
+    ++generation;
 }
 
 QString TDatabase::paramValue(const QString& name) const {

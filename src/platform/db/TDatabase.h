@@ -28,9 +28,12 @@ public:
 
     // The registered database of that name (case-insensitive), or nullptr.
     static TDatabase* find(const QString& databaseName);
+    // Changes whenever a database is created, destroyed or renamed, so that a caller may keep what
+    // find() returned while it stays the same.
+    static quint64 registryGeneration();
 
     const QString& DatabaseName() const { return m_databaseName; }
-    void setDatabaseName(const QString& name) { m_databaseName = name; }
+    void setDatabaseName(const QString& name);
 
     // Parameter lines "name=value"; reading a name finds its first line.
     const QStringList& Params() const { return m_params; }

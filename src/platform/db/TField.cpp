@@ -18,14 +18,14 @@ QString TField::DisplayText() const {
 Variant TField::Value() const {
     const TDataSetPrivate& d = *m_dataSet->d;
     if (d.editing()) return d.editValues.value(m_index);
-    if (const DataSetRecord* r = d.currentRecord()) return r->values.value(m_index);
+    if (const RowRef* r = d.currentRow()) return r->value(m_index);
     return Variant();
 }
 
 Variant TField::OldValue() const {
     const TDataSetPrivate& d = *m_dataSet->d;
     if (d.state == dsInsert) return Variant();
-    if (const DataSetRecord* r = d.currentRecord()) return r->original.value(m_index);
+    if (const RowRef* r = d.currentRow()) return r->oldValue(m_index);
     return Variant();
 }
 

@@ -39,6 +39,23 @@ public:
     // The value as it is bound: converted to the parameter's data type (a float parameter holding the
     // text "12,5" binds 12.5).
     Variant boundValue() const;
+    // Whether boundValue() is Value() unchanged (no conversion to make).
+    bool bindsAsIs() const {
+        const Variant::Type t = m_value.type();
+        switch (m_dataType) {
+        case ftFloat:
+            return t == Variant::Type::Float || t == Variant::Type::Null;
+        case ftInteger:
+            return t == Variant::Type::Int || t == Variant::Type::Null;
+        case ftString:
+        case ftMemo:
+            return t == Variant::Type::String || t == Variant::Type::Null;
+        case ftDateTime:
+            return t == Variant::Type::DateTime || t == Variant::Type::Null;
+        default:
+            return true;
+        }
+    }
 
 private:
     QString m_name;

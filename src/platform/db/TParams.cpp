@@ -5,19 +5,13 @@
 
 namespace talvo::db {
 
-TParam& TParams::Items(int index) {
-    if (index < 0 || index >= Count())
-        throw EDatabaseError(QStringLiteral("Parameter index %1 out of range").arg(index));
-    return m_params[static_cast<size_t>(index)];
-}
-
-const TParam& TParams::Items(int index) const {
-    return const_cast<TParams*>(this)->Items(index);
+void TParams::outOfRange(int index) {
+    throw EDatabaseError(QStringLiteral("Parameter index %1 out of range").arg(index));
 }
 
 TParam* TParams::FindParam(const QString& name) {
-    for (TParam& p : m_params)
-        if (p.Name().compare(name, Qt::CaseInsensitive) == 0) return &p;
+    for (const auto& p : m_params)
+        if (p->Name().compare(name, Qt::CaseInsensitive) == 0) return p.get();
     return nullptr;
 }
 
@@ -41,10 +35,10 @@ QStringList TParams::namesIn(const QString& sql) {
 }
 
 void TParams::parseFrom(const QString& sql) {
-    std::deque<TParam> params;
+    std::vector<std::unique_ptr<TParam>> params;
     for (const QString& name : namesIn(sql)) {
         const TParam* old = FindParam(name);
-        params.push_back(old ? *old : TParam(name));
+        params.push_back(std::make_unique<TParam>(old ? *old : TParam(name)));
     }
     m_params.swap(params);
 }

@@ -6,7 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <deque>
+#include <memory>
+#include <vector>
 
 namespace talvo::db {
 
@@ -14,8 +15,11 @@ namespace talvo::db {
 class TParams {
 public:
     int Count() const { return static_cast<int>(m_params.size()); }
-    TParam& Items(int index);
-    const TParam& Items(int index) const;
+    TParam& Items(int index) {
+        if (index < 0 || index >= Count()) outOfRange(index);
+        return *m_params[static_cast<size_t>(index)];
+    }
+    const TParam& Items(int index) const { return const_cast<TParams*>(this)->Items(index); }
     TParam& operator[](int index) { return Items(index); }
     // By name, case-insensitively; ParamByName throws (EDatabaseError) for an unknown name.
     TParam& ParamByName(const QString& name);
@@ -30,7 +34,9 @@ public:
     static QStringList namesIn(const QString& sql);
 
 private:
-    std::deque<TParam> m_params; // stable addresses: callers keep TParam& across calls
+    [[noreturn]] static void outOfRange(int index);
+    // Stable addresses: callers keep TParam& across calls.
+    std::vector<std::unique_ptr<TParam>> m_params;
 };
 
 } // namespace talvo::db

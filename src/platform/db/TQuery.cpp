@@ -14,14 +14,12 @@ namespace talvo::db {
 
 TQuery::TQuery(QObject* parent) : TDataSet(parent), m_sql(new TSQLStrings(this)) {
     connect(m_sql, &TSQLStrings::changed, this, &TQuery::sqlChanged);
-    // Rows go straight from the cursor into the dataset's batch buffer.
-    TDataSetPrivate::of(*this).readRows = [this](int count, std::vector<Variant>& values) {
+    // Rows go straight from the cursor into the dataset's row blocks.
+    TDataSetPrivate::of(*this).readRows = [this](int count, RowBlock& block) {
         if (!m_cursor) return false;
-        const int columns = m_cursor->columnCount();
         for (int n = 0; n < count; ++n) {
             if (!m_cursor->next()) return false;
-            for (int c = 0; c < columns; ++c)
-                values.push_back(m_cursor->value(c));
+            m_cursor->appendRow(block);
         }
         return true;
     };
@@ -44,10 +42,17 @@ void TQuery::setDatabaseName(const QString& name) {
     if (name == m_databaseName) return;
     Close();
     m_databaseName = name;
+    m_database = nullptr;
 }
 
 TDatabase* TQuery::Database() const {
-    if (TDatabase* db = TDatabase::find(m_databaseName)) return db;
+    const quint64 generation = TDatabase::registryGeneration();
+    if (m_database && m_databaseGeneration == generation) return m_database;
+    if (TDatabase* db = TDatabase::find(m_databaseName)) {
+        m_database = db;
+        m_databaseGeneration = generation;
+        return db;
+    }
     throw EDatabaseError(QStringLiteral("%1: Database '%2' not found").arg(objectName(), m_databaseName));
 }
 
@@ -135,12 +140,17 @@ void TQuery::ExecSQL() {
     if (!m_dataSource) {
         if (!m_repeated) m_repeated = std::make_unique<RepeatedStatement>();
         RepeatedStatement& r = *m_repeated;
-        if (r.prepare(conn.d(), m_text, m_params.Count(),
-                      [this](qsizetype i) { return m_params.Items(static_cast<int>(i)).Name(); })) {
-            for (size_t i = 0; i < r.targets.size(); ++i)
-                if (r.targets[i] >= 0)
-                    r.values[static_cast<size_t>(r.targets[i])] =
-                        m_params.Items(static_cast<int>(i)).boundValue();
+        const int count = m_params.Count();
+        if (r.ready(conn.d(), m_text, count) || r.prepare(conn.d(), m_text, count, [this](qsizetype i) {
+                return m_params.Items(static_cast<int>(i)).Name();
+            })) {
+            for (int i = 0; i < count; ++i) {
+                const TParam& p = m_params.Items(i);
+                if (p.bindsAsIs())
+                    r.bind(i, p.Value());
+                else
+                    r.bind(i, p.boundValue());
+            }
             m_rowsAffected = r.run();
             return;
         }

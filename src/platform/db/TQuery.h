@@ -79,6 +79,9 @@ private:
     QMetaObject::Connection m_masterConnection;
     std::unique_ptr<Cursor> m_cursor;
     QPointer<TDatabase> m_openedOn;
+    // What Database() found last, while no database came, went or was renamed.
+    mutable TDatabase* m_database = nullptr;
+    mutable quint64 m_databaseGeneration = 0;
     int m_rowsAffected = 0;
     qint64 m_masterKey = -1;
     QString m_text;

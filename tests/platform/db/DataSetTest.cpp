@@ -178,6 +178,71 @@ TEST_F(DataSetFixture, RowsAreReadOnDemand) {
     EXPECT_EQ(walked, 1000);
 }
 
+// Buffered rows give back the values as read (texts, the empty text as null, dates, blobs), also around
+// changes to rows of later packets and after those changes are cancelled.
+TEST_F(DataSetFixture, BufferedRowsKeepTheirValuesThroughChangesAndCancel) {
+    conn->execNative(QStringLiteral(
+        "CREATE TABLE TALVO__LINHAS(N NUMBER, NOME VARCHAR2(20), DATA DATE, FOTO BLOB);"
+        "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 300) "
+        "INSERT INTO TALVO__LINHAS SELECT n, CASE WHEN n % 3 = 0 THEN '' ELSE 'Ação ' || n END, "
+        "printf('2024-03-%02d 10:30:00', n % 28 + 1), CASE WHEN n % 2 = 0 THEN x'00ff' END FROM c;"));
+    TQuery* q = query(QStringLiteral("select n, nome, data, foto from talvo.linhas order by n"));
+    q->setCachedUpdates(true);
+    q->Open();
+    const auto expected = [](int n) {
+        return QList<Variant>{Variant(double(n)),
+                              n % 3 == 0 ? Variant() : Variant(QStringLiteral("Ação %1").arg(n)),
+                              Variant(QDateTime(QDate(2024, 3, n % 28 + 1), QTime(10, 30))),
+                              n % 2 == 0 ? Variant::fromBlob(QByteArray("\x00\xff", 2)) : Variant()};
+    };
+    const auto checkAll = [&](int count) {
+        int n = 0;
+        for (q->First(); !q->Eof(); q->Next()) {
+            ++n;
+            for (int f = 0; f < 4; ++f)
+                ASSERT_EQ(q->Fields(f)->Value(), expected(n)[f]) << "row " << n << " field " << f;
+        }
+        EXPECT_EQ(n, count);
+    };
+    checkAll(300);
+
+    q->setRecNo(250);
+    q->Edit();
+    q->FieldByName(QStringLiteral("NOME"))->setAsString(QStringLiteral("Mudou"));
+    q->Post();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("NOME"))->OldValue(), Variant("Ação 250"));
+    const TBookmark changed = q->GetBookmark();
+    q->setRecNo(10);
+    q->Delete();
+    EXPECT_EQ(q->RecordCount(), 299);
+    q->GotoBookmark(changed);
+    EXPECT_EQ(q->RecNo(), 249);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("NOME"))->AsString(), "Mudou");
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DATA"))->Value(), expected(250)[2]);
+
+    q->CancelUpdates();
+    checkAll(300);
+}
+
+// The move signals reach whatever listens, also a listener that came after rows were walked unheard.
+TEST_F(DataSetFixture, ListenersConnectedLateHearEveryMove) {
+    TQuery* q = query(QStringLiteral("select codigo_especie from talvo_fin.especie_comissao order by 1"));
+    q->Open();
+    while (!q->Eof())
+        q->Next();
+    int before = 0, after = 0, changes = 0;
+    QObject::connect(q, &TDataSet::BeforeScroll, q, [&](TDataSet*) { ++before; });
+    QObject::connect(q, &TDataSet::AfterScroll, q, [&](TDataSet*) { ++after; });
+    TDataSource source;
+    source.setDataSet(q);
+    QObject::connect(&source, &TDataSource::DataChange, [&](TDataSource*, TField* f) { changes += !f; });
+    q->First();
+    q->Next();
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(changes, 2);
+}
+
 TEST_F(DataSetFixture, AQueryWithoutCachedUpdatesOrUpdateObjectIsReadOnly) {
     TQuery* q = query(QStringLiteral("select * from talvo_fin.tipo_comissao"));
     q->Open();

@@ -1,0 +1,69 @@
+#pragma once
+
+// Rows of a dataset read together; internal to the database layer.
+
+#include "core/Variant.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+namespace talvo::db {
+
+// Rows held compactly, as the engine hands them over: numbers as doubles, texts as their UTF-8 bytes in
+// one buffer, anything else (dates, blobs) as a variant on the side. A value is built when it is read,
+// so a cached row costs a few bytes per column and no allocation of its own. Each row has an id (for
+// bookmarks) and an order key, taken from the block's first row.
+class RowBlock {
+public:
+    RowBlock(int width, qint64 firstId, double firstOrder)
+        : m_width(width), m_firstId(firstId), m_firstOrder(firstOrder) {}
+    RowBlock(const RowBlock&) = delete;
+    RowBlock& operator=(const RowBlock&) = delete;
+
+    // Room for `rows` rows without growing.
+    void reserve(int rows);
+
+    // The cells of a row are appended in column order; a row is complete after `width` cells.
+    void appendNull() { pushCell(Null, {}); }
+    void appendNumber(double number) {
+        Payload p;
+        p.number = number;
+        pushCell(Number, p);
+    }
+    // The empty text is stored as null, as the layer reads it.
+    void appendText(const char* utf8, int bytes);
+    void appendValue(const Variant& value);
+
+    int width() const { return m_width; }
+    quint32 rowCount() const { return m_width > 0 ? static_cast<quint32>(m_kinds.size() / m_width) : 0; }
+    qint64 id(quint32 row) const { return m_firstId + row; }
+    double order(quint32 row) const { return m_firstOrder + row; }
+    Variant value(quint32 row, int column) const;
+    QList<Variant> values(quint32 row) const;
+
+private:
+    enum Kind : quint8 { Null, Number, Text, Other };
+    union Payload {
+        double number;
+        struct {
+            quint32 offset;
+            quint32 length;
+        } text;
+        quint64 other;
+    };
+    void pushCell(Kind kind, Payload payload) {
+        m_kinds.push_back(kind);
+        m_payloads.push_back(payload);
+    }
+
+    int m_width;
+    qint64 m_firstId;
+    double m_firstOrder;
+    std::vector<Kind> m_kinds;
+    std::vector<Payload> m_payloads;
+    std::vector<char> m_text;
+    std::vector<Variant> m_others;
+};
+
+} // namespace talvo::db
