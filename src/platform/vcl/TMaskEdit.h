@@ -5,8 +5,8 @@
 namespace talvo::vcl {
 
 // A single-line edit with an input mask in the classic form "mask;save literals;blank", e.g.
-// "!99/99/9999;1;_" (9 a digit, 0 a required digit, L/l letters, A/a alphanumerics, ! and > < case
-// markers that the Qt mask keeps as far as it can).
+// "!99/99/0000;1;_" (0 a required digit, 9 an optional one, L/l letters, A/a alphanumerics, C/c any
+// character, > < <> case conversion, \ a literal; the leading-blank marker ! has no Qt equivalent).
 class TMaskEdit : public TCustomEdit {
     Q_OBJECT
     Q_PROPERTY(QString EditMask READ EditMask WRITE setEditMask)
