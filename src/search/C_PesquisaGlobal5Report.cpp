@@ -1,7 +1,8 @@
 #include "C_PesquisaGlobal5Report.h"
 
+#include "ui_C_PesquisaGlobal5Report.h"
+
 #include "search/C_PesquisaGlobal5.h"
-#include "search/Layout.h"
 #include "search/SearchQuery.h"
 
 #include "core/Exception.h"
@@ -11,54 +12,54 @@
 #include "vcl/Dialogs.h"
 #include "vcl/TCheckBox.h"
 #include "vcl/TComboBox.h"
-#include "vcl/TDBGrid.h"
-#include "vcl/TDBGridColumn.h"
 #include "vcl/TEdit.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TPopupMenu.h"
 #include "vcl/TRadioButton.h"
+#include "vcl/TcxGrid.h"
+#include "vcl/TcxGridDBTableView.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 using namespace talvo;
 using namespace talvo::vcl;
-using layout::named;
 
 namespace {
 const QString kSel = QStringLiteral("SEL");
-}
+// Selected rows: white on dark blue.
+const QColor kSelecionada(10, 36, 106);
+} // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : TForm(owner) {
+    Ui::TF_PesquisaGlobal5Report ui;
+    ui.setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    setCaption(QStringLiteral("Pesquisa "));
     setPosition(TPosition::poScreenCenter);
-    setClientWidth(705);
-    setClientHeight(470);
-
-    TToolBar* bar = layout::toolBar(this, 705);
-    B_OK = layout::button(bar, "B_OK", "&OK", {0, 0, 70, 26});
-    B_Cancela = layout::button(bar, "B_Cancela", "&Cancela", {70, 0, 70, 26});
-    B_Localizar = layout::button(bar, "B_Localizar", "&Localizar", {140, 0, 70, 26}, "Localiza um registro");
-    B_Localizar->setEnabled(false);
-
-    Panel_Pesquisa = named<TPanel>(this, "Panel_Pesquisa", {0, 37, 705, 60});
-    ComboBox1 = named<TComboBox>(Panel_Pesquisa, "ComboBox1", {8, 6, 180, 24});
-    ComboBox1->setStyle(TComboBoxStyle::csDropDownList);
-    ComboBox2 = named<TComboBox>(Panel_Pesquisa, "ComboBox2", {192, 6, 110, 24});
-    ComboBox2->setStyle(TComboBoxStyle::csDropDownList);
+    B_OK = ui.B_OK;
+    B_Cancela = ui.B_Cancela;
+    B_Localizar = ui.B_Localizar;
+    Panel_Pesquisa = ui.Panel_Pesquisa;
+    ComboBox1 = ui.ComboBox1;
+    ComboBox2 = ui.ComboBox2;
     ComboBox2->setItems(SearchCondition::Operators5);
-    Word_Search = named<TEdit>(Panel_Pesquisa, "Word_Search", {306, 6, 250, 24});
-    RadioButton1 = named<TRadioButton>(Panel_Pesquisa, "RadioButton1", {8, 34, 100, 20});
-    RadioButton1->setCaption(QStringLiteral("&Maiúsculas"));
-    RadioButton1->setChecked(true);
-    RadioButton2 = named<TRadioButton>(Panel_Pesquisa, "RadioButton2", {112, 34, 100, 20});
-    RadioButton2->setCaption(QStringLiteral("Mi&núsculas"));
-    RadioButton3 = named<TRadioButton>(Panel_Pesquisa, "RadioButton3", {216, 34, 100, 20});
-    RadioButton3->setCaption(QStringLiteral("&Idêntico"));
-    pnlAtivo = named<TPanel>(Panel_Pesquisa, "pnlAtivo", {560, 4, 140, 52});
-    chkAtivos = named<TCheckBox>(pnlAtivo, "chkAtivos", {6, 4, 120, 20});
-    chkAtivos->setCaption(QStringLiteral("Ativos"));
-    chkAtivos->setChecked(true);
-    chkInativos = named<TCheckBox>(pnlAtivo, "chkInativos", {6, 26, 120, 20});
-    chkInativos->setCaption(QStringLiteral("Inativos"));
+    Word_Search = ui.Word_Search;
+    RadioButton1 = ui.RadioButton1;
+    RadioButton2 = ui.RadioButton2;
+    RadioButton3 = ui.RadioButton3;
+    pnlAtivo = ui.pnlAtivo;
+    chkAtivos = ui.chkAtivos;
+    chkInativos = ui.chkInativos;
+    grdPesquisa = ui.grdPesquisa;
+    grdPesquisaDBTableView1 = ui.grdPesquisaDBTableView1;
+    pnlMultiplasSelecao = ui.pnlMultiplasSelecao;
+    btnSelecionarTodos = ui.btnSelecionarTodos;
+    btnDesmarcarTodos = ui.btnDesmarcarTodos;
+    btnInverterSelecao = ui.btnInverterSelecao;
+    btnSelecionarTodos->setGlyph(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    btnDesmarcarTodos->setGlyph(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    btnInverterSelecao->setGlyph(style()->standardIcon(QStyle::SP_BrowserReload));
 
     Query = new db::TQuery(this);
     Query->setObjectName(QStringLiteral("Query"));
@@ -70,19 +71,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : TForm(owner
     DataSource1 = new db::TDataSource(this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSource1->setDataSet(Query);
-    grdPesquisa = named<TDBGrid>(this, "grdPesquisa", {0, 97, 705, 333});
-    grdPesquisa->setDataSource(DataSource1);
-    grdPesquisa->setReadOnly(true);
-    grdPesquisa->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgRowSelect |
-                            dgAlwaysShowSelection);
-
-    pnlMultiplasSelecao = named<TPanel>(this, "pnlMultiplasSelecao", {0, 430, 705, 40});
-    btnSelecionarTodos = layout::button(pnlMultiplasSelecao, "btnSelecionarTodos", QString(), {8, 6, 30, 28},
-                                        QStringLiteral("Selecionar Todos"));
-    btnDesmarcarTodos = layout::button(pnlMultiplasSelecao, "btnDesmarcarTodos", QString(), {42, 6, 30, 28},
-                                       QStringLiteral("Desmarcar Todos"));
-    btnInverterSelecao = layout::button(pnlMultiplasSelecao, "btnInverterSelecao", QString(), {76, 6, 30, 28},
-                                        QStringLiteral("Inverter Seleção"));
 
     PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
     Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", QKeySequence(Qt::Key_F3));
@@ -93,13 +81,19 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : TForm(owner
     Localizar2 = PopupMenu2->AddItem("Localizar2", "Localizar", QKeySequence(Qt::Key_Return));
     setControlPopupMenu(Word_Search, PopupMenu2);
 
-    // Column 0 shows the mark, then nine data columns, then the hidden active column.
-    grdColunSelecionado = grdPesquisa->Columns()->Add();
-    grdColunSelecionado->setObjectName(QStringLiteral("grdColunSelecionado"));
-    for (int i = 1; i <= DataColumns; ++i)
-        grdPesquisa->Columns()->Add()->setObjectName(QStringLiteral("grdColuna%1").arg(i));
-    grdAtivo = grdPesquisa->Columns()->Add();
-    grdAtivo->setObjectName(QStringLiteral("grdAtivo"));
+    // Column 0 is the mark (a check box, the only column the user edits), then nine data columns, then
+    // the hidden active column.
+    grdPesquisaDBTableView1->setEditable(true);
+    grdColunSelecionado = grdPesquisaDBTableView1->CreateColumn(QStringLiteral("grdColunSelecionado"));
+    grdColunSelecionado->setCheckBox(QStringLiteral("1"), QStringLiteral("0"));
+    grdColunSelecionado->setWidth(24);
+    for (int i = 1; i <= DataColumns; ++i) {
+        TcxGridDBColumn* column = grdPesquisaDBTableView1->CreateColumn(QStringLiteral("grdColuna%1").arg(i));
+        column->setEditing(false);
+        grdColunas << column;
+    }
+    grdAtivo = grdPesquisaDBTableView1->CreateColumn(QStringLiteral("grdAtivo"));
+    grdAtivo->setEditing(false);
     grdAtivo->setVisible(false);
 }
 
@@ -109,10 +103,10 @@ SearchCondition::CaseMode TF_PesquisaGlobal5Report::caseMode() const {
     return SearchCondition::CaseMode::Maiusculas;
 }
 
-bool TF_PesquisaGlobal5Report::linhaInativa() const {
-    if (!pnlAtivo->isVisible() && !pnlAtivo->isVisibleTo(Panel_Pesquisa)) return false;
-    const db::TField* field = Query->FindField(parametrosPesquisa.nomeCampoAtivo);
-    return field && field->AsString() != QLatin1String("1");
+bool TF_PesquisaGlobal5Report::linhaInativa(int record) const {
+    if (pnlAtivo->isHidden()) return false;
+    return grdPesquisaDBTableView1->DataController()->Values(record, grdAtivo).asString() !=
+           QLatin1String("1");
 }
 
 void TF_PesquisaGlobal5Report::preparaBase() {
@@ -143,15 +137,21 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open() {
             const QString name = Query->Fields(i)->FieldName();
             entries << name;
             const int column = multi ? i : i + 1;
-            if (column <= DataColumns) grdPesquisa->Columns()->Items(column)->setFieldName(name);
+            if (column <= DataColumns) grdPesquisaDBTableView1->Columns(column)->setFieldName(name);
         }
         entries.removeIf([&](const QString& e) {
             return !p.nomeCampoAtivo.isEmpty() && e.toUpper() == p.nomeCampoAtivo.toUpper();
         });
-        for (int i = 0; i <= DataColumns; ++i)
-            grdPesquisa->Columns()->Items(i)->setVisible(i >= 1 && i < entries.size() + (multi ? 0 : 1));
-        grdColunSelecionado->setVisible(multi);
-        grdColunSelecionado->Title()->setCaption(QString());
+        const int firstHidden = int(entries.size()) + (multi ? 0 : 1);
+        for (int i = 1; i <= DataColumns; ++i)
+            grdPesquisaDBTableView1->Columns(i)->setVisible(i < firstHidden);
+        if (multi) grdColunSelecionado->setCaption(QString());
+        if (entries.size() > 3) {
+            grdPesquisaDBTableView1->setColumnAutoWidth(false);
+            grdPesquisaDBTableView1->ApplyBestFit();
+        } else {
+            grdPesquisaDBTableView1->setColumnAutoWidth(true);
+        }
         if (multi) entries.removeIf([](const QString& e) { return e.toUpper() == kSel; });
         ComboBox1->setItems(entries);
         ComboBox1->setItemIndex(int(p.DefaultField.asInteger()) - 1);
@@ -257,8 +257,9 @@ void TF_PesquisaGlobal5Report::btnInverterSelecaoClick() {
     marca(Marca::Inverte);
 }
 
-void TF_PesquisaGlobal5Report::grdPesquisaDblClick() {
+void TF_PesquisaGlobal5Report::grdPesquisaDBTableView1CellDblClick(TcxGridDBColumn*, int record) {
     if (Query->IsEmpty()) return;
+    grdPesquisaDBTableView1->DataController()->setFocusedRecordIndex(record);
     if (parametrosPesquisa.utilizaMultiplasSelecao) {
         Query->Edit();
         Query->FieldByName(kSel)->setAsFloat(1);
@@ -267,9 +268,23 @@ void TF_PesquisaGlobal5Report::grdPesquisaDblClick() {
     B_OKClick();
 }
 
+void TF_PesquisaGlobal5Report::grdPesquisaDBTableView1CustomDrawCell(TcxGridDBColumn*, int record,
+                                                                     QPainter* painter,
+                                                                     QStyleOptionViewItem& option, bool&) {
+    QColor fundo = option.palette.color(QPalette::Base);
+    if (option.state & QStyle::State_Selected) {
+        fundo = kSelecionada;
+        option.palette.setColor(QPalette::Highlight, kSelecionada);
+        option.palette.setColor(QPalette::HighlightedText, Qt::white);
+    } else {
+        option.palette.setColor(QPalette::Text, linhaInativa(record) ? Qt::red : Qt::black);
+    }
+    painter->fillRect(option.rect, fundo);
+}
+
 void TF_PesquisaGlobal5Report::Localizar1Click() {
     B_LocalizarClick();
-    if (isVisible()) grdPesquisa->setFocus();
+    if (isVisible()) grdPesquisaDBTableView1->setFocus();
 }
 
 void TF_PesquisaGlobal5Report::OK1Click() {

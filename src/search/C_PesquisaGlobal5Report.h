@@ -12,7 +12,13 @@ class TUpdateSQL;
 namespace talvo::vcl {
 class TCheckBox;
 class TComboBox;
+class TcxGrid;
+class TcxGridDBColumn;
+class TcxGridDBTableView;
 } // namespace talvo::vcl
+
+class QPainter;
+class QStyleOptionViewItem;
 
 // What a caller asks of the multi-select search; reset to these defaults after every use.
 struct TParametrosPesquisa {
@@ -25,8 +31,9 @@ struct TParametrosPesquisa {
     bool utilizaMultiplasSelecao = false;
 };
 
-// Search dialog with marking: the search of TF_PesquisaGlobal5 over a grid whose rows can be marked
-// (first column SEL) and restricted to active or inactive ones; returns the chosen rows' values.
+// Search dialog with marking: the search of TF_PesquisaGlobal5 over a grid pack view whose rows can be
+// marked in a check box column (first column SEL) and restricted to active or inactive ones, inactive rows
+// drawn in red; returns the chosen rows' values.
 class TF_PesquisaGlobal5Report : public talvo::vcl::TForm {
     Q_OBJECT
 public:
@@ -56,9 +63,11 @@ public:
     talvo::vcl::TPanel* pnlAtivo;
     talvo::vcl::TCheckBox* chkAtivos;
     talvo::vcl::TCheckBox* chkInativos;
-    talvo::vcl::TDBGrid* grdPesquisa;
-    talvo::vcl::TColumn* grdColunSelecionado;
-    talvo::vcl::TColumn* grdAtivo;
+    talvo::vcl::TcxGrid* grdPesquisa;
+    talvo::vcl::TcxGridDBTableView* grdPesquisaDBTableView1;
+    talvo::vcl::TcxGridDBColumn* grdColunSelecionado;
+    QList<talvo::vcl::TcxGridDBColumn*> grdColunas; // the nine data columns
+    talvo::vcl::TcxGridDBColumn* grdAtivo;
     talvo::vcl::TPanel* pnlMultiplasSelecao;
     talvo::vcl::TSpeedButton* btnSelecionarTodos;
     talvo::vcl::TSpeedButton* btnDesmarcarTodos;
@@ -71,8 +80,9 @@ public:
     talvo::vcl::TMenuItem* Localizar2;
 
     SearchCondition::CaseMode caseMode() const;
-    // Whether a row is drawn as inactive (red).
-    bool linhaInativa() const;
+    // Whether a record of the view is drawn as inactive (red): the active panel is in use and the
+    // record's active column does not read "1".
+    bool linhaInativa(int record) const;
 
 public Q_SLOTS:
     virtual void FormShow();
@@ -82,7 +92,10 @@ public Q_SLOTS:
     virtual void Word_SearchChange();
     virtual void chkAtivosClick();
     virtual void chkInativosClick();
-    virtual void grdPesquisaDblClick();
+    virtual void grdPesquisaDBTableView1CellDblClick(talvo::vcl::TcxGridDBColumn* column, int record);
+    virtual void grdPesquisaDBTableView1CustomDrawCell(talvo::vcl::TcxGridDBColumn* column, int record,
+                                                       QPainter* painter, QStyleOptionViewItem& option,
+                                                       bool& done);
     virtual void btnSelecionarTodosClick();
     virtual void btnDesmarcarTodosClick();
     virtual void btnInverterSelecaoClick();

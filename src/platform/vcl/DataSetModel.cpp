@@ -52,8 +52,16 @@ void DataSetModel::setAlignment(int column, Qt::Alignment alignment) {
     if (column < columnCount()) emit dataChanged(index(0, column), index(std::max(0, m_rows - 1), column));
 }
 
-void DataSetModel::setTitles(const QStringList& titles) {
+void DataSetModel::setColumnReadOnly(int column, bool readOnly) {
+    if (readOnly)
+        m_readOnlyColumns.insert(column);
+    else
+        m_readOnlyColumns.remove(column);
+}
+
+void DataSetModel::setTitles(const QStringList& titles, const QList<bool>& assigned) {
     m_titles = titles;
+    m_titleAssigned = assigned;
     if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
@@ -94,8 +102,10 @@ void DataSetModel::onDataChange() {
         for (int i = 0; sameFields && i < now.size(); ++i)
             sameFields = now[i] == m_fields[i];
     } else if (sameFields) {
+        // A named column without such a field stays empty; it is no reason to rebuild (which would
+        // also drop a click that is under way).
         for (int i = 0; sameFields && i < m_fields.size(); ++i)
-            sameFields = m_fields[i] && m_fields[i]->DataSet() == ds;
+            sameFields = m_fields[i] == ds->FindField(m_names.value(i));
     }
     if (!sameFields || rows != m_rows) {
         refresh();
@@ -164,13 +174,15 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     TField* fld = field(index.column());
-    if (m_editable && fld && !fld->ReadOnly()) f |= Qt::ItemIsEditable;
+    if (m_editable && fld && !fld->ReadOnly() && !m_readOnlyColumns.contains(index.column()))
+        f |= Qt::ItemIsEditable;
     return f;
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        if (!m_titles.value(section).isEmpty()) return m_titles.value(section);
+        if (!m_titles.value(section).isEmpty() || m_titleAssigned.value(section))
+            return m_titles.value(section);
         TField* f = field(section);
         return f ? f->DisplayLabel() : (section < m_names.size() ? m_names[section] : QString());
     }

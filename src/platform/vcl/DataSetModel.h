@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 namespace talvo::vcl {
@@ -29,8 +30,11 @@ public:
     // Alignment per column (defaults: numbers right, the rest left).
     void setAlignment(int column, Qt::Alignment alignment);
     void setEditable(bool editable) { m_editable = editable; }
-    // Column titles; an empty entry shows the field's display label.
-    void setTitles(const QStringList& titles);
+    // A read-only column is never edited in place, even in an editable model.
+    void setColumnReadOnly(int column, bool readOnly);
+    // Column titles; an empty entry shows the field's display label unless `assigned` marks it as set
+    // (then the title stays blank).
+    void setTitles(const QStringList& titles, const QList<bool>& assigned = {});
     // Rows read per fetch.
     static constexpr int kFetchBatch = 50;
 
@@ -61,6 +65,8 @@ private:
     QList<QPointer<talvo::db::TField>> m_fields;
     QHash<int, Qt::Alignment> m_alignment;
     QStringList m_titles;
+    QList<bool> m_titleAssigned;
+    QSet<int> m_readOnlyColumns;
     int m_rows = 0;
     bool m_fetching = false;
     bool m_editable = false;

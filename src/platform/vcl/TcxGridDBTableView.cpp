@@ -39,6 +39,7 @@ void TcxGridDBColumn::changed() {
 
 void TcxGridDBColumn::setCaption(const QString& caption) {
     m_caption = caption;
+    m_captionAssigned = true;
     changed();
 }
 
@@ -64,6 +65,11 @@ void TcxGridDBColumn::setAlignment(Qt::Alignment alignment) {
 
 void TcxGridDBColumn::setBandIndex(int index) {
     m_bandIndex = index;
+    changed();
+}
+
+void TcxGridDBColumn::setEditing(bool editing) {
+    m_editing = editing;
     changed();
 }
 
@@ -185,7 +191,10 @@ TcxGridDBTableView::TcxGridDBTableView(QWidget* parent)
         dispatchEvent(this, [&] { emit CellDblClick(Columns(index.column()), index.row()); });
     });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        dispatchEvent(this, [&] { emit CellClick(Columns(index.column()), index.row()); });
+        dispatchEvent(this, [&] {
+            ToggleCheckBox(index.row(), Columns(index.column()));
+            emit CellClick(Columns(index.column()), index.row());
+        });
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         columnsChanged();
@@ -232,19 +241,23 @@ void TcxGridDBTableView::columnsChanged() {
     if (m_columns.isEmpty()) return;
     QStringList names;
     QStringList titles;
+    QList<bool> assigned;
     for (TcxGridDBColumn* c : m_columns) {
         names << c->FieldName();
         titles << c->Caption();
+        assigned << c->CaptionAssigned();
     }
     if (names != m_model->fieldNames() || m_model->columnCount() != names.size()) {
         const QSignalBlocker block(m_model);
         m_model->setFieldNames(names);
         reset();
     }
-    m_model->setTitles(titles);
+    m_model->setTitles(titles, assigned);
     for (int i = 0; i < m_columns.size(); ++i) {
         TcxGridDBColumn* c = m_columns[i];
-        setColumnWidth(i, c->Width());
+        // Check boxes toggle instead of opening an editor.
+        m_model->setColumnReadOnly(i, !c->Editing() || c->IsCheckBox());
+        if (!m_columnAutoWidth) setColumnWidth(i, c->Width());
         setColumnHidden(i, !c->Visible());
         if (c->Alignment())
             m_model->setAlignment(i, c->Alignment());
@@ -331,6 +344,35 @@ void TcxGridDBTableView::setEditable(bool editable) {
                              : QAbstractItemView::NoEditTriggers);
 }
 
+bool TcxGridDBTableView::ToggleCheckBox(int record, TcxGridDBColumn* column) {
+    if (!m_editable || !column || !column->IsCheckBox() || !column->Editing()) return false;
+    TDataSet* ds = m_controller.DataSet();
+    TField* field = column->Field();
+    if (!ds || !field || field->ReadOnly() || record < 0 || record >= ds->bufferedCount()) return false;
+    if (ds->RecNo() != record + 1) ds->setRecNo(record + 1);
+    const bool checked = field->AsString() == column->ValueChecked();
+    if (ds->State() == dsBrowse) ds->Edit();
+    field->setAsString(checked ? column->ValueUnchecked() : column->ValueChecked());
+    ds->Post();
+    return true;
+}
+
+void TcxGridDBTableView::setColumnAutoWidth(bool on) {
+    m_columnAutoWidth = on;
+    horizontalHeader()->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
+    columnsChanged();
+}
+
+void TcxGridDBTableView::ApplyBestFit() {
+    QHeaderView* header = horizontalHeader();
+    for (int i = 0; i < m_columns.size(); ++i) {
+        TcxGridDBColumn* c = m_columns[i];
+        if (!c->Visible()) continue;
+        // The width is kept in the column, so a later change of the columns does not undo the fit.
+        c->setWidth(std::max(sizeHintForColumn(i), header->sectionSizeHint(i)));
+    }
+}
+
 QString TcxGridDBTableView::DisplayText(int record, TcxGridDBColumn* column) const {
     return column ? m_model->displayText(record, column->Index()) : QString();
 }
@@ -379,6 +421,12 @@ void TcxGridDBTableView::currentChanged(const QModelIndex& current, const QModel
 }
 
 void TcxGridDBTableView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && currentIndex().isValid() && m_editable) {
+        bool toggled = false;
+        dispatchEvent(
+            this, [&] { toggled = ToggleCheckBox(currentIndex().row(), Columns(currentIndex().column())); });
+        if (toggled) return;
+    }
     bool eaten = false;
     if (!event->text().isEmpty())
         dispatchEvent(this, [&] {

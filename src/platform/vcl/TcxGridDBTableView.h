@@ -24,7 +24,9 @@ public:
     TcxGridDBTableView* GridView() const { return m_view; }
     int Index() const;
     QString Caption() const { return m_caption; }
+    // An assigned caption is the title even when empty; without one the title is the field's label.
     void setCaption(const QString& caption);
+    bool CaptionAssigned() const { return m_captionAssigned; }
     QString FieldName() const { return m_fieldName; }
     void setFieldName(const QString& name);
     talvo::db::TField* Field() const;
@@ -42,6 +44,9 @@ public:
     bool IsCheckBox() const { return m_checkBox; }
     QString ValueChecked() const { return m_valueChecked; }
     QString ValueUnchecked() const { return m_valueUnchecked; }
+    // Whether the column can be edited when its view is editable (a check box toggles on a click).
+    bool Editing() const { return m_editing; }
+    void setEditing(bool editing);
 
 private:
     void changed();
@@ -50,6 +55,8 @@ private:
     QString m_fieldName;
     int m_width = 64;
     bool m_visible = true;
+    bool m_captionAssigned = false;
+    bool m_editing = true;
     Qt::Alignment m_alignment = {};
     int m_bandIndex = 0;
     bool m_checkBox = false;
@@ -113,6 +120,14 @@ public:
 
     bool Editable() const { return m_editable; }
     void setEditable(bool editable);
+    // Check box cells of an editable view toggle on a click or Space: the record's field changes
+    // between the column's two values and is posted at once. Returns whether it toggled.
+    bool ToggleCheckBox(int record, TcxGridDBColumn* column);
+    // Columns share the view's width (on) or keep their own widths (off, the default).
+    bool ColumnAutoWidth() const { return m_columnAutoWidth; }
+    void setColumnAutoWidth(bool on);
+    // Fits every visible column's width to its title and the records read so far.
+    void ApplyBestFit();
     // The text of a cell as shown (check box columns give their value).
     QString DisplayText(int record, TcxGridDBColumn* column) const;
     QString NoDataText() const;
@@ -161,6 +176,7 @@ private:
     Footer* m_footerWidget;
     bool m_footer = false;
     bool m_editable = false;
+    bool m_columnAutoWidth = false;
     bool m_syncing = false;
 };
 
