@@ -4,12 +4,15 @@
 
 #include "search/SqlText.h"
 #include "search/TitleOrdering.h"
+#include "shell/U_Datamodule_Library.h"
 #include "shell/U_Rotinas.h"
 
 #include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
+#include "lang/TsiLang.h"
+#include "lang/TsiLangDispatcher.h"
 #include "vcl/Control.h"
 #include "vcl/Dialogs.h"
 #include "vcl/TApplication.h"
@@ -21,8 +24,6 @@
 #include "vcl/TPopupMenu.h"
 #include "vcl/TSpeedButton.h"
 #include "vcl/TToolBar.h"
-
-#include <QHash>
 
 using namespace talvo;
 using namespace talvo::vcl;
@@ -40,6 +41,7 @@ template <class T> T* named(QWidget* parent, const QString& name, const QRect& g
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget* owner) : TForm(owner) {
     buildControls();
+    buildLanguage();
 }
 
 void TF_DetailGrid5::buildControls() {
@@ -92,19 +94,30 @@ void TF_DetailGrid5::buildControls() {
     setPopupMenu(PopupMenu1);
 }
 
-QString TF_DetailGrid5::Texto(const QString& id, int language) {
-    static const QHash<QString, QStringList> texts = {
-        {QStringLiteral("IDS_0"),
-         {QStringLiteral("Deseja excluir registro?"), QStringLiteral("Desea borrar el registro?"),
-          QStringLiteral("Do you delete record?")}},
-        {QStringLiteral("IDS_1"),
-         {QStringLiteral("Dados alterados. Deseja gravar o registro?"),
-          QStringLiteral("Desea gravar el registro?"), QStringLiteral("Do you save record?")}},
-    };
-    const auto found = texts.constFind(id);
-    if (found == texts.constEnd()) return QString();
-    const int index = language >= 1 && language <= 3 ? language - 1 : 0;
-    return found->at(index);
+void TF_DetailGrid5::buildLanguage() {
+    siLang_F_DetailGrid5 = new lang::TsiLang(this, QStringLiteral("siLang_F_DetailGrid5"));
+    lang::TsiLang* l = siLang_F_DetailGrid5;
+    const QStringList novo{QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")};
+    const QStringList sair{QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")};
+    l->setCaptions(QStringLiteral("Novo1"), novo);
+    l->setCaptions(QStringLiteral("B_Novo"), novo);
+    l->setCaptions(QStringLiteral("Sair1"), sair);
+    l->setCaptions(QStringLiteral("B_Sair"), sair);
+    l->setCaptions(QStringLiteral("Adiciona1"),
+                   {QStringLiteral("&Adiciona"), QStringLiteral("&Añade"), QStringLiteral("&Adds")});
+    l->setCaptions(QStringLiteral("Exclui1"),
+                   {QStringLiteral("&Exclui"), QStringLiteral("&Borra"), QStringLiteral("&Delete")});
+    l->setStrings(QStringLiteral("IDS_0"),
+                  {QStringLiteral("Deseja excluir registro?"), QStringLiteral("Desea borrar el registro?"),
+                   QStringLiteral("Do you delete record?")});
+    l->setStrings(QStringLiteral("IDS_1"),
+                  {QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                   QStringLiteral("Desea gravar el registro?"), QStringLiteral("Do you save record?")});
+}
+
+void TF_DetailGrid5::ligaIdioma() {
+    if (!siLang_F_DetailGrid5->LangDispatcher() && DataModule_Library)
+        siLang_F_DetailGrid5->setLangDispatcher(DataModule_Library->siLangDispatcher_Main);
 }
 
 void TF_DetailGrid5::lePermissoes() {
@@ -136,9 +149,10 @@ void TF_DetailGrid5::AlteraRegistro(db::TQuery* MTable) {
 }
 
 void TF_DetailGrid5::ExcluiRegistro(db::TQuery* MTable, bool Pergunta, int Retorno) {
+    if (Pergunta) ligaIdioma();
     const int answer = Pergunta
-                           ? MessageDlg(Texto(QStringLiteral("IDS_0"), Language), TMsgDlgType::mtConfirmation,
-                                        {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo})
+                           ? MessageDlg(siLang_F_DetailGrid5->GetTextOrDefault(QStringLiteral("IDS_0")),
+                                        TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo})
                            : Retorno;
     if (answer != mrYes) return;
     MainTable = MTable;
@@ -231,6 +245,7 @@ void TF_DetailGrid5::FormCreate() {
     OnCommit = [](bool) {};
     OnCancel = [] {};
     FirstTabField = ActiveControl();
+    ligaIdioma();
 }
 
 void TF_DetailGrid5::FormShow() {
@@ -248,9 +263,10 @@ void TF_DetailGrid5::FormClose(TCloseAction& action) {
     if (!MainTable || NO_Update) return;
     if (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert) ExecutaOnExit();
     if (!MainTable->CachedUpdates() || (!MainTable->UpdatesPending() && !RegistroAlterado(MainTable))) return;
+    ligaIdioma();
     const TModalResult answer =
-        MessageDlg(Texto(QStringLiteral("IDS_1"), Language), TMsgDlgType::mtConfirmation,
-                   {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel});
+        MessageDlg(siLang_F_DetailGrid5->GetTextOrDefault(QStringLiteral("IDS_1")),
+                   TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel});
     if (answer == mrYes) {
         try {
             Grava();

@@ -12,6 +12,9 @@ class TQuery;
 namespace talvo::vcl {
 class TColumn;
 }
+namespace talvo::lang {
+class TsiLang;
+}
 
 // The later detail window: same contract as TF_DetailGrid2, with the questions in the active language,
 // a delete that can skip its question, the focused-field hand-over for any control and ordering by a
@@ -35,12 +38,6 @@ public:
     // Orders the grid column's query by the column's field, always ascending.
     void CliqueTitulo(talvo::vcl::TColumn* column);
     static void OrdenaPorTitulo(talvo::db::TQuery* query, const QString& fieldName);
-
-    // The window's language texts ("IDS_0", "IDS_1") in a language (1 Portuguese, 2 Spanish, 3 English);
-    // a language without a text gives the Portuguese one.
-    static QString Texto(const QString& id, int language);
-    // The language the questions are asked in.
-    int Language = 1;
 
     talvo::db::TQuery* MainTable = nullptr;
     talvo::vcl::TModalResult ButtonResult = talvo::vcl::mrNone;
@@ -69,6 +66,10 @@ public:
     talvo::vcl::TMenuItem* Adiciona1;
     talvo::vcl::TMenuItem* Modifica1;
     talvo::vcl::TMenuItem* Exclui1;
+    // Captions of the new and exit actions and of the child-row menu, and the questions "IDS_0" (delete)
+    // and "IDS_1" (save on close), in Portuguese, Spanish and English. Linked to the library's language
+    // dispatcher siLangDispatcher_Main.
+    talvo::lang::TsiLang* siLang_F_DetailGrid5;
 
     const TViewModeStore& viewMode() const { return m_viewMode; }
 
@@ -87,6 +88,9 @@ public Q_SLOTS:
 
 private:
     void buildControls();
+    void buildLanguage();
+    // Links the language component to the library's dispatcher (once the data module exists).
+    void ligaIdioma();
     void lePermissoes();
 
     QString LogTalvo;

@@ -11,6 +11,9 @@
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "db/TUpdateSQL.h"
+#include "lang/TsiLang.h"
+#include "lang/TsiLangDispatcher.h"
+#include "shell/U_Datamodule_Library.h"
 #include "vcl/Control.h"
 #include "vcl/TDBEdit.h"
 #include "vcl/TDBGrid.h"
@@ -21,6 +24,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -249,13 +253,69 @@ TEST_F(DetailGridTest, DetailGrid5DeletesWithoutQuestionAndAsksInTheActiveLangua
     EXPECT_TRUE(user.boxes.isEmpty());
     EXPECT_EQ(storedCount(), 2);
 
-    window->Language = 3;
+    lang::TsiLangDispatcher dispatcher(nullptr, "siLangDispatcher_Main");
+    window->siLang_F_DetailGrid5->setLangDispatcher(&dispatcher);
+    struct Case {
+        int language;
+        QStringList captions; // B_Novo, Novo1, B_Sair, Sair1, Adiciona1, Exclui1, B_Grava
+        QString deleteQuestion;
+        QString saveQuestion;
+    };
+    const Case cases[] = {
+        {3,
+         {"&New", "&New", "E&xit", "E&xit", "&Adds", "&Delete", "&Grava"},
+         "Do you delete record?",
+         "Do you save record?"},
+        {2,
+         {"&Nuevo", "&Nuevo", "&Salir", "&Salir", "&Añade", "&Borra", "&Grava"},
+         "Desea borrar el registro?",
+         "Desea gravar el registro?"},
+        {1,
+         {"&Novo", "&Novo", "&Sair", "&Sair", "&Adiciona", "&Exclui", "&Grava"},
+         "Deseja excluir registro?",
+         "Dados alterados. Deseja gravar o registro?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        dispatcher.setActiveLanguage(c.language);
+        EXPECT_EQ((QStringList{window->B_Novo->Caption(), window->Novo1->Caption(), window->B_Sair->Caption(),
+                               window->Sair1->Caption(), window->Adiciona1->Caption(),
+                               window->Exclui1->Caption(), window->B_Grava->Caption()}),
+                  c.captions);
+        user.answers = {vcl::mrNo};
+        window->ExcluiRegistro(query, true, vcl::mrYes);
+        EXPECT_EQ(user.boxes.last().text, c.deleteQuestion);
+        onShown(window.get(), [&] {
+            query->FieldByName("NOME")->setAsString("TROCADO");
+            user.answers = {vcl::mrNo};
+            window->Close();
+        });
+        window->AlteraRegistro(query);
+        EXPECT_EQ(user.boxes.last().text, c.saveQuestion);
+    }
+    EXPECT_EQ(storedCount(), 2) << "every delete was answered No";
+
+    // A language with no texts of its own shows the Portuguese ones.
+    window->siLang_F_DetailGrid5->setActiveLanguage(4);
+    EXPECT_EQ(window->B_Novo->Caption(), "&Novo");
+    EXPECT_EQ(window->siLang_F_DetailGrid5->GetTextOrDefault("IDS_1"),
+              "Dados alterados. Deseja gravar o registro?");
+}
+
+TEST_F(DetailGridTest, DetailGrid5FollowsTheLibraryLanguage) {
+    TDataModule_Library module;
+    DataModule_Library = &module;
+    const auto restore = qScopeGuard([] { DataModule_Library = nullptr; });
+
+    module.setLanguage(3); // as DBSync does with the host's LANGUAGE
+    std::unique_ptr<TF_TestDetail5> window(vcl::TForm::Create<TF_TestDetail5>());
+    EXPECT_EQ(window->siLang_F_DetailGrid5->LangDispatcher(), module.siLangDispatcher_Main);
+    EXPECT_EQ(window->B_Novo->Caption(), "&New");
+    module.setLanguage(2);
+    EXPECT_EQ(window->Sair1->Caption(), "&Salir");
     user.answers = {vcl::mrNo};
     window->ExcluiRegistro(query, true, vcl::mrYes);
-    EXPECT_EQ(user.boxes.last().text, "Do you delete record?");
-    EXPECT_EQ(storedCount(), 2);
-    EXPECT_EQ(TF_DetailGrid5::Texto("IDS_1", 2), "Desea gravar el registro?");
-    EXPECT_EQ(TF_DetailGrid5::Texto("IDS_1", 7), "Dados alterados. Deseja gravar o registro?");
+    EXPECT_EQ(user.boxes.last().text, "Desea borrar el registro?");
 }
 
 TEST_F(DetailGridTest, DetailGrid5ConsultGivesBackEarlierStates) {
