@@ -5,6 +5,7 @@
 
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
+#include "vcl/DataSetModel.h"
 #include "vcl/TComboBox.h"
 #include "vcl/TDBGrid.h"
 #include "vcl/TDBGridColumn.h"
@@ -134,10 +135,15 @@ void TF_PesquisaGlobal5::FormShow() {
 }
 
 void TF_PesquisaGlobal5::QueryAfterOpen(db::TDataSet* dataSet) {
+    bool hidden = false;
     for (int i = 0; i < dataSet->FieldCount(); ++i) {
-        if (dataSet->Fields(i)->FieldName().toUpper() == QLatin1String("ROWID"))
+        if (dataSet->Fields(i)->FieldName().toUpper() == QLatin1String("ROWID")) {
             dataSet->Fields(i)->setVisible(false);
+            hidden = true;
+        }
     }
+    // The grid read the field list as the query opened, before this handler ran.
+    if (hidden) DBGrid1->model()->refresh();
     for (int i = 0; i < DBGrid1->Columns()->Count(); ++i) {
         TColumn* column = DBGrid1->Columns()->Items(i);
         if (column->FieldName().toUpper() == QLatin1String("ROWID")) column->setVisible(false);

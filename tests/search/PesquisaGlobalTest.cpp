@@ -9,6 +9,7 @@
 #include "db/StatementTrace.h"
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
+#include "vcl/DataSetModel.h"
 #include "vcl/TComboBox.h"
 #include "vcl/TDBGrid.h"
 #include "vcl/TDBGridColumn.h"
@@ -187,6 +188,33 @@ TEST_F(PesquisaTest, ExtendedSearchWithExactlyOneRowAcceptsAtOnce) {
         emit dialog->B_Localizar->Click();
     });
     EXPECT_EQ(dialog->Open(sql, 1, 2, 1, pgWordSearch, " NOME ").asInteger(), 2);
+}
+
+// The grid's titles as shown.
+QStringList shownTitles(vcl::TDBGrid* grid) {
+    QStringList titles;
+    for (int i = 0; i < grid->model()->columnCount(); ++i)
+        if (!grid->isColumnHidden(i))
+            titles << grid->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+    return titles;
+}
+
+TEST_F(PesquisaTest, ExtendedSearchHidesRowid) {
+    std::unique_ptr<TF_PesquisaGlobal5> dialog(vcl::TForm::Create<TF_PesquisaGlobal5>());
+    onShown(user, dialog.get(), [&] {
+        // The default entry is counted before ROWID leaves the list.
+        EXPECT_EQ(dialog->ComboBox1->Items(), (QStringList{"CODIGO", "NOME"}));
+        EXPECT_EQ(dialog->ComboBox1->Text(), "NOME");
+        EXPECT_EQ(shownTitles(dialog->DBGrid1), (QStringList{"CODIGO", "NOME"}));
+        dialog->Word_Search->setText("jo");
+        emit dialog->B_Localizar->Click(); // reopened: still hidden
+        EXPECT_EQ(dialog->Query->RecordCount(), 2);
+        EXPECT_EQ(shownTitles(dialog->DBGrid1), (QStringList{"CODIGO", "NOME"}));
+        dialog->Word_Search->setText("mar");
+        emit dialog->B_Localizar->Click();
+    });
+    // ResultField counts the statement's columns, ROWID included.
+    EXPECT_EQ(dialog->Open("SELECT rowid, CODIGO, NOME FROM ITEM", 2, 3, 1, pgWordSearch, "").asInteger(), 2);
 }
 
 } // namespace
