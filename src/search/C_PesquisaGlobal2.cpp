@@ -1,6 +1,7 @@
 #include "C_PesquisaGlobal2.h"
 
-#include "search/Layout.h"
+#include "ui_C_PesquisaGlobal2.h"
+
 #include "search/SearchQuery.h"
 
 #include "db/TDataSource.h"
@@ -15,47 +16,34 @@
 
 using namespace talvo;
 using namespace talvo::vcl;
-using layout::named;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* owner) : TForm(owner) {
+    Ui::TF_PesquisaGlobal2 ui;
+    ui.setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
-    setCaption(QStringLiteral("Pesquisa "));
     setPosition(TPosition::poScreenCenter);
-    setClientWidth(705);
-    setClientHeight(440);
-
-    TToolBar* bar = layout::toolBar(this, 705);
-    B_OK = layout::button(bar, "B_OK", "&OK", {0, 0, 70, 26});
-    B_Cancela = layout::button(bar, "B_Cancela", "&Cancela", {70, 0, 70, 26});
-    B_Tabela = layout::button(bar, "B_Tabela", "&Tabela", {140, 0, 70, 26});
-    B_Tabela->setVisible(false);
-
-    Panel_Pesquisa = named<TPanel>(this, "Panel_Pesquisa", {0, 37, 705, 60});
-    ComboBox1 = named<TComboBox>(Panel_Pesquisa, "ComboBox1", {8, 6, 180, 24});
-    ComboBox1->setStyle(TComboBoxStyle::csDropDownList);
-    ComboBox2 = named<TComboBox>(Panel_Pesquisa, "ComboBox2", {192, 6, 110, 24});
-    ComboBox2->setStyle(TComboBoxStyle::csDropDownList);
+    B_OK = ui.B_OK;
+    B_Cancela = ui.B_Cancela;
+    B_Tabela = ui.B_Tabela;
+    Panel_Pesquisa = ui.Panel_Pesquisa;
+    ComboBox1 = ui.ComboBox1;
+    ComboBox2 = ui.ComboBox2;
     ComboBox2->setItems(SearchCondition::Operators);
-    Word_Search = named<TEdit>(Panel_Pesquisa, "Word_Search", {306, 6, 300, 24});
-    B_Pesquisar = layout::button(Panel_Pesquisa, "B_Pesquisar", "&Pesquisar", {612, 6, 86, 24});
-    RadioButton1 = named<TRadioButton>(Panel_Pesquisa, "RadioButton1", {8, 34, 100, 20});
-    RadioButton1->setCaption(QStringLiteral("&Maiúsculas"));
-    RadioButton1->setChecked(true);
-    RadioButton2 = named<TRadioButton>(Panel_Pesquisa, "RadioButton2", {112, 34, 100, 20});
-    RadioButton2->setCaption(QStringLiteral("Mi&núsculas"));
-    RadioButton3 = named<TRadioButton>(Panel_Pesquisa, "RadioButton3", {216, 34, 100, 20});
-    RadioButton3->setCaption(QStringLiteral("&Idêntico"));
+    Word_Search = ui.Word_Search;
+    B_Pesquisar = ui.B_Pesquisar;
+    RadioButton1 = ui.RadioButton1;
+    RadioButton2 = ui.RadioButton2;
+    RadioButton3 = ui.RadioButton3;
+    DBGrid1 = ui.DBGrid1;
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgRowSelect |
+                        dgAlwaysShowSelection);
 
     Query = new db::TQuery(this);
     Query->setObjectName(QStringLiteral("Query"));
     DataSource1 = new db::TDataSource(this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSource1->setDataSet(Query);
-    DBGrid1 = named<TDBGrid>(this, "DBGrid1", {0, 97, 705, 343});
-    DBGrid1->setDataSource(DataSource1);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgRowSelect |
-                        dgAlwaysShowSelection);
 
     PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
     Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", QKeySequence(Qt::Key_F3));
