@@ -1,6 +1,7 @@
 #include "C_PesquisaGlobal.h"
 
-#include "search/Layout.h"
+#include "ui_C_PesquisaGlobal.h"
+
 #include "search/SqlText.h"
 #include "search/TitleOrdering.h"
 
@@ -18,7 +19,6 @@
 
 using namespace talvo;
 using namespace talvo::vcl;
-using layout::named;
 
 namespace {
 
@@ -81,33 +81,24 @@ void OrdenaGridPorTitulo(TDBGrid* grid, TColumn* column) {
 }
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TForm(owner) {
+    Ui::TF_PesquisaGlobal ui;
+    ui.setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setCaption(QStringLiteral("Pesquisa "));
     setPosition(TPosition::poScreenCenter);
-    setClientWidth(426);
-    setClientHeight(336);
-
-    TToolBar* bar = layout::toolBar(this, 426);
-    B_OK = layout::button(bar, "B_OK", "&OK", {0, 0, 70, 26});
-    B_Cancela = layout::button(bar, "B_Cancela", "&Cancela", {70, 0, 70, 26});
-    B_Tabela = layout::button(bar, "B_Tabela", "&Tabela", {140, 0, 70, 26});
-    B_Tabela->setVisible(false);
-
-    Panel_Pesquisa = named<TPanel>(this, "Panel_Pesquisa", {0, 37, 426, 64});
-    Label1 = named<TLabel>(Panel_Pesquisa, "Label1", {8, 4, 110, 16});
-    Label1->setCaption(QStringLiteral("Modo de Pesquisa:"));
-    RadioButton1 = named<TRadioButton>(Panel_Pesquisa, "RadioButton1", {120, 4, 90, 18});
-    RadioButton1->setCaption(QStringLiteral("Conteúdo"));
-    RadioButton1->setToolTip(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
-    RadioButton1->setChecked(true);
-    RadioButton2 = named<TRadioButton>(Panel_Pesquisa, "RadioButton2", {212, 4, 100, 18});
-    RadioButton2->setCaption(QStringLiteral("Iniciado por"));
-    RadioButton2->setToolTip(QStringLiteral("Considera o início do campo para executar a pesquisa"));
-    RadioButton3 = named<TRadioButton>(Panel_Pesquisa, "RadioButton3", {314, 4, 108, 18});
-    RadioButton3->setCaption(QStringLiteral("Finalizado por"));
-    RadioButton3->setToolTip(QStringLiteral("Considera o final do campo para executar a pesquisa"));
-    Word_Search = named<TEdit>(Panel_Pesquisa, "Word_Search", {8, 30, 320, 24});
-    B_Pesquisar = layout::button(Panel_Pesquisa, "B_Pesquisar", "&Pesquisar", {334, 30, 84, 24});
+    B_OK = ui.B_OK;
+    B_Cancela = ui.B_Cancela;
+    B_Tabela = ui.B_Tabela;
+    Panel_Pesquisa = ui.Panel_Pesquisa;
+    Label1 = ui.Label1;
+    RadioButton1 = ui.RadioButton1;
+    RadioButton2 = ui.RadioButton2;
+    RadioButton3 = ui.RadioButton3;
+    Word_Search = ui.Word_Search;
+    B_Pesquisar = ui.B_Pesquisar;
+    DBGrid1 = ui.DBGrid1;
+    DBGrid1->setReadOnly(true);
+    DBGrid1->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgRowSelect |
+                        dgAlwaysShowSelection);
 
     Query = new db::TQuery(this);
     Query->setObjectName(QStringLiteral("Query"));
@@ -115,11 +106,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TForm(owner) {
     DataSource1 = new db::TDataSource(this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSource1->setDataSet(Query);
-    DBGrid1 = named<TDBGrid>(this, "DBGrid1", {0, 101, 426, 235});
-    DBGrid1->setDataSource(DataSource1);
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgRowSelect |
-                        dgAlwaysShowSelection);
 
     PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
     Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", QKeySequence(Qt::Key_F3));
