@@ -1,5 +1,7 @@
 #include "C_FiltroGlobal.h"
 
+#include "ui_C_FiltroGlobal.h"
+
 #include "core/Exception.h"
 #include "db/EDatabaseError.h"
 #include "db/TDataSource.h"
@@ -21,101 +23,33 @@
 using namespace talvo;
 using namespace talvo::vcl;
 
-namespace {
-
-template <class T> T* named(QWidget* parent, const QString& name, const QRect& geometry) {
-    auto* w = new T(parent);
-    w->setObjectName(name);
-    w->setGeometry(geometry);
-    return w;
-}
-
-TSpeedButton* button(QWidget* parent, const QString& name, const QString& caption, const QString& hint,
-                     const QRect& geometry) {
-    auto* b = named<TSpeedButton>(parent, name, geometry);
-    b->setCaption(caption);
-    if (!hint.isEmpty()) b->setHint(hint);
-    return b;
-}
-
-} // namespace
-
 TF_FiltroGlobal::TF_FiltroGlobal(QWidget* owner) : TForm(owner) {
     setObjectName(QStringLiteral("F_FiltroGlobal"));
     buildControls();
 }
 
 void TF_FiltroGlobal::buildControls() {
-    setCaption(QStringLiteral("Filtro"));
+    Ui::TF_FiltroGlobal ui;
+    ui.setupUi(this);
     setBorderStyle(TBorderStyle::bsDialog);
     setBorderIcons(true, false, false);
     setPosition(TPosition::poScreenCenter);
-    setClientWidth(477);
-    setClientHeight(348);
-
-    Panel_ToolBar = named<TPanel>(this, "Panel_ToolBar", {0, 0, 477, 37});
-    Panel_ToolBar->setColor(Qt::white);
-    Panel_ToolBar->setBevelOuter(TBevelCut::bvNone);
-    ToolBar1 = named<TToolBar>(Panel_ToolBar, "ToolBar1", {0, 5, 477, 30});
-    ToolBar1->setColor(Qt::white);
-    B_OK = button(ToolBar1, "B_OK", "&OK", QString(), {0, 0, 70, 26});
-    B_Cancela = button(ToolBar1, "B_Cancela", "&Cancela", QString(), {70, 0, 70, 26});
-
-    PageControl1 = named<TPageControl>(this, "PageControl1", {0, 37, 477, 311});
-    TabSheet1 = new TTabSheet;
-    TabSheet1->setObjectName("TabSheet1");
-    TabSheet2 = new TTabSheet;
-    TabSheet2->setObjectName("TabSheet2");
-    PageControl1->AddPage(TabSheet1, QStringLiteral("Critério de Seleção"));
-    PageControl1->AddPage(TabSheet2, QStringLiteral("Classificação"));
-
-    // Criterion page.
-    named<TLabel>(TabSheet1, "Label1", {8, 4, 150, 16})->setCaption(QStringLiteral("Campos disponíveis"));
-    ListFieldWhere = named<TListBox>(TabSheet1, "ListFieldWhere", {8, 22, 180, 150});
-    ListFieldWhere->setSorted(true);
-    auto* operators = named<TGroupBox>(TabSheet1, "GroupBox1", {196, 4, 268, 168});
-    operators->setCaption(QStringLiteral("Operadores"));
-    struct Op {
-        int number;
-        const char* caption;
-        const char* hint;
-        QRect geometry;
-    };
-    const Op ops[] = {
-        {3, "=", "Igual", {8, 20, 40, 24}},
-        {6, "<>", "Diferente", {52, 20, 40, 24}},
-        {14, "<", "Menor", {96, 20, 40, 24}},
-        {16, ">", "Maior", {140, 20, 40, 24}},
-        {13, "<=", "Menor ou Igual", {184, 20, 40, 24}},
-        {15, ">=", "Maior ou Igual", {228, 20, 36, 24}},
-        {7, "Iniciado por", "", {8, 50, 84, 24}},
-        {11, "Contendo", "", {96, 50, 84, 24}},
-        {10, "Finalizado por", "", {184, 50, 80, 24}},
-        {12, "Período", "", {8, 80, 84, 24}},
-        {9, "E", "", {96, 80, 40, 24}},
-        {8, "OU", "", {140, 80, 40, 24}},
-        {4, "(", "Abre Parênteses", {184, 80, 40, 24}},
-        {5, ")", "Fecha Parênteses", {228, 80, 36, 24}},
-    };
-    for (const Op& op : ops)
-        SpeedButtons[op.number] =
-            button(operators, QStringLiteral("SpeedButton%1").arg(op.number), QString::fromUtf8(op.caption),
-                   QString::fromUtf8(op.hint), op.geometry);
-    named<TLabel>(TabSheet1, "Label3", {8, 178, 80, 16})->setCaption(QStringLiteral("Critério"));
-    SpeedButtons[1] = button(TabSheet1, "SpeedButton1", "&Limpar", QString(), {300, 176, 80, 22});
-    SpeedButtons[2] = button(TabSheet1, "SpeedButton2", "&Restaurar", QString(), {384, 176, 80, 22});
-    MemoWhere = named<TMemo>(TabSheet1, "MemoWhere", {8, 200, 456, 78});
-
-    // Ordering page.
-    named<TLabel>(TabSheet2, "Label2", {8, 4, 150, 16})->setCaption(QStringLiteral("Campos disponíveis"));
-    ListFieldOrder = named<TListBox>(TabSheet2, "ListFieldOrder", {8, 22, 180, 250});
-    ListFieldOrder->setSorted(true);
-    named<TLabel>(TabSheet2, "Label4", {284, 4, 150, 16})->setCaption(QStringLiteral("Classificar por"));
-    ListFieldOrderSelect = named<TListBox>(TabSheet2, "ListFieldOrderSelect", {284, 22, 180, 250});
-    B_adiciona = button(TabSheet2, "B_adiciona", "&Adiciona >>", QString(), {196, 80, 80, 24});
-    B_Remove = button(TabSheet2, "B_Remove", "<< &Remove", QString(), {196, 110, 80, 24});
-    ckDesc = named<TCheckBox>(TabSheet2, "ckDesc", {196, 250, 86, 20});
-    ckDesc->setCaption(QStringLiteral("Decrescente"));
+    Panel_ToolBar = ui.Panel_ToolBar;
+    ToolBar1 = ui.ToolBar1;
+    B_OK = ui.B_OK;
+    B_Cancela = ui.B_Cancela;
+    PageControl1 = ui.PageControl1;
+    TabSheet1 = ui.TabSheet1;
+    TabSheet2 = ui.TabSheet2;
+    ListFieldWhere = ui.ListFieldWhere;
+    MemoWhere = ui.MemoWhere;
+    ListFieldOrder = ui.ListFieldOrder;
+    ListFieldOrderSelect = ui.ListFieldOrderSelect;
+    ckDesc = ui.ckDesc;
+    B_adiciona = ui.B_adiciona;
+    B_Remove = ui.B_Remove;
+    for (int i = 1; i <= 16; ++i)
+        SpeedButtons[i] = findChild<TSpeedButton*>(QStringLiteral("SpeedButton%1").arg(i));
 
     Query1 = new db::TQuery(this);
     Query1->setObjectName("Query1");
