@@ -1,5 +1,7 @@
 #include "C_EntryGrid2.h"
 
+#include "ui_C_EntryGrid2.h"
+
 #include "U_Listagem.h"
 #include "U_Listagem5.h"
 
@@ -39,23 +41,6 @@ const QString kPermissoes = QStringLiteral(
     "SELECT NVL(talvo.pkg_talvo.get_NO_INSERT,0) NO_INSERT, NVL(talvo.pkg_talvo.get_NO_UPDATE,0) NO_UPDATE, "
     "NVL(talvo.pkg_talvo.get_NO_DELETE,0) NO_DELETE from DUAL");
 
-template <class T> T* named(QWidget* parent, const QString& name, const QRect& geometry) {
-    auto* w = new T(parent);
-    w->setObjectName(name);
-    w->setGeometry(geometry);
-    return w;
-}
-
-TSpeedButton* toolButton(TToolBar* bar, const QString& name, const QString& caption, const QString& hint,
-                         int left) {
-    auto* b = named<TSpeedButton>(bar, name, {left, 0, 67, 26});
-    b->setCaption(caption);
-    b->setHint(hint);
-    b->setFlat(true);
-    b->setLayout(TButtonLayout::blGlyphTop);
-    return b;
-}
-
 struct FormDeleter {
     void operator()(TForm* form) const { form->Free(); }
 };
@@ -80,37 +65,19 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget* owner) : TForm(owner) {
 TF_EntryGrid2::~TF_EntryGrid2() = default;
 
 void TF_EntryGrid2::buildControls() {
+    Ui::TF_EntryGrid2 ui;
+    ui.setupUi(this);
     setPosition(TPosition::poScreenCenter);
-    setClientWidth(630);
-    setClientHeight(341);
-    setKeyPreview(true);
-
-    Panel_ToolBar = named<TPanel>(this, "Panel_ToolBar", {0, 0, 630, 37});
-    Panel_ToolBar->setColor(Qt::white);
-    Panel_ToolBar->setBevelOuter(TBevelCut::bvNone);
-    setAlign(Panel_ToolBar, TAlign::alTop);
-    Bevel_Panel = named<TBevel>(Panel_ToolBar, "Bevel_Panel", {0, 34, 630, 3});
-    Bevel_Panel->setShape(TBevelShape::bsBottomLine);
-    setAlign(Bevel_Panel, TAlign::alBottom);
-    Panel_TopToolBar = named<TPanel>(Panel_ToolBar, "Panel_TopToolBar", {0, 0, 630, 5});
-    Panel_TopToolBar->setColor(Qt::white);
-    Panel_TopToolBar->setBevelOuter(TBevelCut::bvNone);
-    setAlign(Panel_TopToolBar, TAlign::alTop);
-    ToolBar1 = named<TToolBar>(Panel_ToolBar, "ToolBar1", {0, 5, 630, 30});
-    ToolBar1->setColor(Qt::white);
-    ToolBar1->setButtonWidth(67);
-    ToolBar1->setButtonHeight(26);
-
-    B_Novo = toolButton(ToolBar1, "B_Novo", "&Novo", "Cria um novo registro", 0);
-    B_Altera = toolButton(ToolBar1, "B_Altera", "&Altera", "Altera o registro corrente", 67);
-    B_Exclui = toolButton(ToolBar1, "B_Exclui", "&Exclui", "Exclui o registro corrente", 134);
-    named<TPanel>(ToolBar1, "ToolButton1", {201, 0, 8, 26})->setBevelOuter(TBevelCut::bvNone);
-    B_Filtro = toolButton(ToolBar1, "B_Filtro", "&Filtro", "Filtra os dados", 209);
-    B_Print =
-        toolButton(ToolBar1, "B_Print", "&Imprime", QStringLiteral("Imprime relatório de conferência"), 276);
-    B_Print->setEnabled(false);
-    named<TPanel>(ToolBar1, "ToolButton2", {343, 0, 8, 26})->setBevelOuter(TBevelCut::bvNone);
-    B_Sair = toolButton(ToolBar1, "B_Sair", "&Sair", "Fechar a tela", 351);
+    Panel_ToolBar = ui.Panel_ToolBar;
+    Bevel_Panel = ui.Bevel_Panel;
+    Panel_TopToolBar = ui.Panel_TopToolBar;
+    ToolBar1 = ui.ToolBar1;
+    B_Novo = ui.B_Novo;
+    B_Altera = ui.B_Altera;
+    B_Exclui = ui.B_Exclui;
+    B_Filtro = ui.B_Filtro;
+    B_Print = ui.B_Print;
+    B_Sair = ui.B_Sair;
 
     PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
     Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
@@ -271,8 +238,7 @@ namespace {
 
 // Builds a listing from a grid or view, titles it after the window and shows its preview; the report is
 // destroyed once the preview closes, also when building or previewing fails.
-template <typename Listing, typename Source>
-void imprimeListagem(Source* fonte, const QString& caption) {
+template <typename Listing, typename Source> void imprimeListagem(Source* fonte, const QString& caption) {
     std::unique_ptr<Listing> listagem(new Listing(talvo::vcl::Application()));
     listagem->CriaRelatorio(fonte);
     listagem->QRLabel1->setCaption(QStringLiteral("Listagem ") + caption);
