@@ -1,5 +1,7 @@
 #include "C_DetailGrid2.h"
 
+#include "ui_C_DetailGrid2.h"
+
 #include "C_EntryGrid2.h"
 
 #include "shell/U_Rotinas.h"
@@ -28,13 +30,6 @@ using namespace talvo;
 using namespace talvo::vcl;
 
 namespace {
-
-template <class T> T* named(QWidget* parent, const QString& name, const QRect& geometry) {
-    auto* w = new T(parent);
-    w->setObjectName(name);
-    w->setGeometry(geometry);
-    return w;
-}
 
 int showSignal(TForm* form) {
     return form->metaObject()->indexOfSignal("OnShow()");
@@ -174,38 +169,18 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* owner) : TForm(owner) {
 }
 
 void TF_DetailGrid2::buildControls() {
+    Ui::TF_DetailGrid2 ui;
+    ui.setupUi(this);
     setBorderStyle(TBorderStyle::bsSizeable);
     setBorderIcons(true, true, false);
     setPosition(TPosition::poScreenCenter);
-    setClientWidth(535);
-    setClientHeight(245);
-    setKeyPreview(true);
-
-    Panel_ToolBar = named<TPanel>(this, "Panel_ToolBar", {0, 0, 535, 37});
-    Panel_ToolBar->setColor(Qt::white);
-    Panel_ToolBar->setBevelOuter(TBevelCut::bvNone);
-    setAlign(Panel_ToolBar, TAlign::alTop);
-    Bevel_Panel = named<TBevel>(Panel_ToolBar, "Bevel_Panel", {0, 34, 535, 3});
-    Bevel_Panel->setShape(TBevelShape::bsBottomLine);
-    setAlign(Bevel_Panel, TAlign::alBottom);
-    Panel_TopToolBar = named<TPanel>(Panel_ToolBar, "Panel_TopToolBar", {0, 0, 535, 5});
-    Panel_TopToolBar->setColor(Qt::white);
-    Panel_TopToolBar->setBevelOuter(TBevelCut::bvNone);
-    setAlign(Panel_TopToolBar, TAlign::alTop);
-    ToolBar1 = named<TToolBar>(Panel_ToolBar, "ToolBar1", {0, 5, 535, 30});
-    ToolBar1->setColor(Qt::white);
-    ToolBar1->setButtonWidth(76);
-    ToolBar1->setButtonHeight(26);
-    auto button = [&](const char* name, const char* caption, const char* hint, int left) {
-        auto* b = named<TSpeedButton>(ToolBar1, name, {left, 0, 76, 26});
-        b->setCaption(QString::fromUtf8(caption));
-        b->setHint(QString::fromUtf8(hint));
-        b->setFlat(true);
-        return b;
-    };
-    B_Novo = button("B_Novo", "&Novo", "Grava e insere um novo registro", 0);
-    B_Grava = button("B_Grava", "&Grava", "Grava e fecha a tela", 76);
-    B_Sair = button("B_Sair", "&Sair", "Fechar a tela", 152);
+    Panel_ToolBar = ui.Panel_ToolBar;
+    Bevel_Panel = ui.Bevel_Panel;
+    Panel_TopToolBar = ui.Panel_TopToolBar;
+    ToolBar1 = ui.ToolBar1;
+    B_Novo = ui.B_Novo;
+    B_Grava = ui.B_Grava;
+    B_Sair = ui.B_Sair;
 
     PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
     Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
