@@ -1,5 +1,7 @@
 #include "C_DetailGrid5.h"
 
+#include "ui_C_DetailGrid5.h"
+
 #include "C_EntryGrid2.h"
 
 #include "search/SqlText.h"
@@ -28,59 +30,25 @@
 using namespace talvo;
 using namespace talvo::vcl;
 
-namespace {
-
-template <class T> T* named(QWidget* parent, const QString& name, const QRect& geometry) {
-    auto* w = new T(parent);
-    w->setObjectName(name);
-    w->setGeometry(geometry);
-    return w;
-}
-
-} // namespace
-
 TF_DetailGrid5::TF_DetailGrid5(QWidget* owner) : TForm(owner) {
     buildControls();
     buildLanguage();
 }
 
 void TF_DetailGrid5::buildControls() {
+    Ui::TF_DetailGrid5 ui;
+    ui.setupUi(this);
     setBorderStyle(TBorderStyle::bsSingle);
     setPosition(TPosition::poScreenCenter);
-    setClientWidth(525);
-    setClientHeight(347);
-    setKeyPreview(true);
-
-    Panel_ToolBar = named<TPanel>(this, "Panel_ToolBar", {0, 0, 525, 37});
-    Panel_ToolBar->setColor(Qt::white);
-    Panel_ToolBar->setBevelOuter(TBevelCut::bvNone);
-    setAlign(Panel_ToolBar, TAlign::alTop);
-    Bevel_Panel = named<TBevel>(Panel_ToolBar, "Bevel_Panel", {0, 34, 525, 3});
-    Bevel_Panel->setShape(TBevelShape::bsBottomLine);
-    setAlign(Bevel_Panel, TAlign::alBottom);
-    Panel_TopToolBar = named<TPanel>(Panel_ToolBar, "Panel_TopToolBar", {0, 0, 525, 5});
-    Panel_TopToolBar->setColor(Qt::white);
-    Panel_TopToolBar->setBevelOuter(TBevelCut::bvNone);
-    setAlign(Panel_TopToolBar, TAlign::alTop);
-    ToolBar1 = named<TToolBar>(Panel_ToolBar, "ToolBar1", {0, 5, 525, 30});
-    ToolBar1->setColor(Qt::white);
-    ToolBar1->setButtonWidth(65);
-    ToolBar1->setButtonHeight(26);
-    auto button = [&](const char* name, const char* caption, const char* hint, int left) {
-        auto* b = named<TSpeedButton>(ToolBar1, name, {left, 0, 65, 26});
-        b->setCaption(QString::fromUtf8(caption));
-        b->setHint(QString::fromUtf8(hint));
-        b->setFlat(true);
-        b->setLayout(TButtonLayout::blGlyphTop);
-        return b;
-    };
-    Template_Separator1 = named<TPanel>(ToolBar1, "Template_Separator1", {0, 0, 5, 26});
-    Template_Separator1->setBevelOuter(TBevelCut::bvNone);
-    B_Novo = button("B_Novo", "&Novo", "Gravar e inserir um registro", 5);
-    B_Grava = button("B_Grava", "&Grava", "Gravar e fechar a tela", 70);
-    Template_Separator2 = named<TPanel>(ToolBar1, "Template_Separator2", {135, 0, 8, 26});
-    Template_Separator2->setBevelOuter(TBevelCut::bvNone);
-    B_Sair = button("B_Sair", "&Sair", "Fechar a janela", 143);
+    Panel_ToolBar = ui.Panel_ToolBar;
+    Bevel_Panel = ui.Bevel_Panel;
+    Panel_TopToolBar = ui.Panel_TopToolBar;
+    ToolBar1 = ui.ToolBar1;
+    Template_Separator1 = ui.Template_Separator1;
+    B_Novo = ui.B_Novo;
+    B_Grava = ui.B_Grava;
+    Template_Separator2 = ui.Template_Separator2;
+    B_Sair = ui.B_Sair;
 
     PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
     Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
