@@ -115,6 +115,9 @@ TEST_F(PesquisaReportTest, CheckBoxColumnMarksTheRowsReturned) {
         EXPECT_EQ(view->model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "CODIGO");
         EXPECT_FALSE(view->model()->flags(view->model()->index(0, 1)) & Qt::ItemIsEditable)
             << "data columns are not editable";
+        EXPECT_LT(view->columnWidth(0), view->columnWidth(1)) << "the mark column stays narrow";
+        EXPECT_LT(dialog->B_OK->x(), dialog->B_Cancela->x());
+        EXPECT_LT(dialog->B_Cancela->x(), dialog->B_Localizar->x()) << "tool bar buttons in their order";
 
         db::StatementTrace trace;
         clickMark(view, 0);
@@ -161,6 +164,12 @@ TEST_F(PesquisaReportTest, MoreThanThreeColumnsAreFittedToTheirContent) {
         onShown([&] {
             vcl::TcxGridDBTableView* view = dialog->grdPesquisaDBTableView1;
             EXPECT_EQ(view->ColumnAutoWidth(), c.autoWidth);
+            if (c.autoWidth) {
+                int shown = 0;
+                for (int i = 0; i < view->ColumnCount(); ++i)
+                    if (!view->isColumnHidden(i)) shown += view->columnWidth(i);
+                EXPECT_EQ(shown, view->viewport()->width()) << "the columns share the view's width";
+            }
             if (!c.autoWidth) {
                 // NOME is wide enough for the longest name read.
                 EXPECT_EQ(view->columnWidth(2), dialog->grdColunas[1]->Width());

@@ -60,8 +60,10 @@ void TToolBar::arrange() {
 
 bool TToolBar::event(QEvent* event) {
     const bool result = QFrame::event(event);
+    // A child is placed once it is polished, not when it is added: a .ui sets a button's position right
+    // after creating it, and the order of the buttons follows those positions.
     switch (event->type()) {
-    case QEvent::ChildAdded:
+    case QEvent::ChildPolished:
     case QEvent::ChildRemoved:
     case QEvent::Show:
     case QEvent::LayoutRequest:

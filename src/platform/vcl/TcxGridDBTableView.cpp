@@ -257,13 +257,14 @@ void TcxGridDBTableView::columnsChanged() {
         TcxGridDBColumn* c = m_columns[i];
         // Check boxes toggle instead of opening an editor.
         m_model->setColumnReadOnly(i, !c->Editing() || c->IsCheckBox());
-        if (!m_columnAutoWidth) setColumnWidth(i, c->Width());
+        setColumnWidth(i, c->Width());
         setColumnHidden(i, !c->Visible());
         if (c->Alignment())
             m_model->setAlignment(i, c->Alignment());
         else if (c->IsCheckBox())
             m_model->setAlignment(i, Qt::AlignHCenter);
     }
+    if (m_columnAutoWidth) fitColumnsToWidth();
     m_footerWidget->update();
 }
 
@@ -359,8 +360,26 @@ bool TcxGridDBTableView::ToggleCheckBox(int record, TcxGridDBColumn* column) {
 
 void TcxGridDBTableView::setColumnAutoWidth(bool on) {
     m_columnAutoWidth = on;
-    horizontalHeader()->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
     columnsChanged();
+}
+
+void TcxGridDBTableView::fitColumnsToWidth() {
+    // The visible columns share the viewport in proportion to their own widths.
+    int total = 0;
+    for (TcxGridDBColumn* c : m_columns)
+        if (c->Visible()) total += std::max(1, c->Width());
+    const int available = viewport()->width();
+    if (total == 0 || available <= 0) return;
+    int used = 0;
+    int last = -1;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!m_columns[i]->Visible()) continue;
+        const int width = std::max(1, m_columns[i]->Width()) * available / total;
+        setColumnWidth(i, width);
+        used += width;
+        last = i;
+    }
+    if (last >= 0) setColumnWidth(last, columnWidth(last) + available - used);
 }
 
 void TcxGridDBTableView::ApplyBestFit() {
@@ -407,6 +426,7 @@ void TcxGridDBTableView::updateGeometries() {
 void TcxGridDBTableView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     updateGeometries();
+    if (m_columnAutoWidth) fitColumnsToWidth();
 }
 
 void TcxGridDBTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

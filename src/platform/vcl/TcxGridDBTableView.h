@@ -123,7 +123,8 @@ public:
     // Check box cells of an editable view toggle on a click or Space: the record's field changes
     // between the column's two values and is posted at once. Returns whether it toggled.
     bool ToggleCheckBox(int record, TcxGridDBColumn* column);
-    // Columns share the view's width (on) or keep their own widths (off, the default).
+    // Columns share the view's width in proportion to their widths (on) or keep their own widths (off,
+    // the default).
     bool ColumnAutoWidth() const { return m_columnAutoWidth; }
     void setColumnAutoWidth(bool on);
     // Fits every visible column's width to its title and the records read so far.
@@ -161,6 +162,7 @@ protected:
     // Height of a row of band captions above the column titles (none in a plain table view).
     virtual int bandRowHeight() const { return 0; }
     virtual void placeBandRow(const QRect&) {}
+    void fitColumnsToWidth();
 
 private:
     friend class TcxGridDBColumn;

@@ -71,6 +71,15 @@ protected:
     vcl::TDBGrid* grid = nullptr;
 };
 
+TEST_F(EntryGridTest, ToolBarShowsTheButtonsInTheirOrder) {
+    window->Show();
+    const QList<QWidget*> order{window->B_Novo,   window->B_Altera, window->B_Exclui,
+                                window->B_Filtro, window->B_Print,  window->B_Sair};
+    for (int i = 1; i < order.size(); ++i)
+        EXPECT_GE(order[i]->x(), order[i - 1]->x() + order[i - 1]->width())
+            << order[i]->objectName().toStdString();
+}
+
 TEST_F(EntryGridTest, ShowReadsPermissionsAndOpensTheQuery) {
     database.setPermissions(1, 1, 0);
     window->Show();
