@@ -164,6 +164,42 @@ void CancelaEstadoEdicao(db::TQuery* query) {
 
 // --- TF_DetailGrid2
 
+void AplicaEmTransacao(db::TQuery* query, bool exclusao, const std::function<void(bool)>& onCommit,
+                       const std::function<void()>& onFailure) {
+    db::TDatabase* database = query->Database();
+    if (!database->InTransaction()) database->StartTransaction();
+    try {
+        if (exclusao)
+            query->Delete();
+        else if (query->State() == db::dsEdit || query->State() == db::dsInsert)
+            query->Post();
+        query->ApplyUpdates();
+        onCommit(exclusao);
+        if (database->InTransaction()) database->Commit();
+    } catch (...) {
+        if (database->InTransaction()) database->Rollback();
+        onFailure();
+        throw;
+    }
+    query->CommitUpdates();
+}
+
+void RespondeFechamento(TForm* form, TModalResult answer, TCloseAction& action,
+                        const std::function<void()>& grava, const std::function<void()>& cancela) {
+    if (answer == mrYes) {
+        try {
+            grava();
+        } catch (...) {
+            Application()->HandleException(form, std::current_exception());
+            action = TCloseAction::caNone;
+        }
+    } else if (answer == mrNo) {
+        cancela();
+    } else {
+        action = TCloseAction::caNone;
+    }
+}
+
 TF_DetailGrid2::TF_DetailGrid2(QWidget* owner) : TForm(owner) {
     buildControls();
 }
@@ -230,19 +266,7 @@ void TF_DetailGrid2::ExcluiRegistro(db::TQuery* MTable) {
                    {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
         return;
     MainTable = MTable;
-    db::TDatabase* database = MainTable->Database();
-    if (!database->InTransaction()) database->StartTransaction();
-    try {
-        MainTable->Delete();
-        MainTable->ApplyUpdates();
-        OnCommit(true);
-        if (database->InTransaction()) database->Commit();
-    } catch (...) {
-        if (database->InTransaction()) database->Rollback();
-        Cancela();
-        throw;
-    }
-    MainTable->CommitUpdates();
+    AplicaEmTransacao(MainTable, true, OnCommit, [this] { Cancela(); });
 }
 
 void TF_DetailGrid2::ConsultaRegistro(db::TQuery* MTable) {
@@ -281,19 +305,7 @@ void TF_DetailGrid2::Cancela() {
 
 void TF_DetailGrid2::Grava() {
     ExecutaOnExit();
-    db::TDatabase* database = MainTable->Database();
-    if (!database->InTransaction()) database->StartTransaction();
-    try {
-        if (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert) MainTable->Post();
-        MainTable->ApplyUpdates();
-        OnCommit(false);
-        if (database->InTransaction()) database->Commit();
-    } catch (...) {
-        if (database->InTransaction()) database->Rollback();
-        Altera();
-        throw;
-    }
-    MainTable->CommitUpdates();
+    AplicaEmTransacao(MainTable, false, OnCommit, [this] { Altera(); });
 }
 
 void TF_DetailGrid2::ExecutaOnExit() {
@@ -328,18 +340,8 @@ void TF_DetailGrid2::FormClose(TCloseAction& action) {
     const TModalResult answer =
         MessageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"), TMsgDlgType::mtConfirmation,
                    {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel});
-    if (answer == mrYes) {
-        try {
-            Grava();
-        } catch (...) {
-            Application()->HandleException(this, std::current_exception());
-            action = TCloseAction::caNone;
-        }
-    } else if (answer == mrNo) {
-        Cancela();
-    } else {
-        action = TCloseAction::caNone;
-    }
+    RespondeFechamento(
+        this, answer, action, [this] { Grava(); }, [this] { Cancela(); });
 }
 
 void TF_DetailGrid2::FormKeyPress(QChar& key) {

@@ -58,6 +58,19 @@ private:
 // once while it is taken away. `always` also removes the focus when another control has it.
 void HandOverFocusedField(talvo::vcl::TForm* form, bool always);
 
+// Writes the cached change of a detail window's query inside a transaction of its database (started
+// unless one is open): deletes the current record (`exclusao`) or posts it, applies the cached updates,
+// runs onCommit with `exclusao` and commits an open transaction. On failure the transaction is rolled
+// back, onFailure puts the query right and the failure passes on; on success the cache is cleared.
+void AplicaEmTransacao(talvo::db::TQuery* query, bool exclusao, const std::function<void(bool)>& onCommit,
+                       const std::function<void()>& onFailure);
+
+// Acts on the answer to the close question: Yes saves (a failing save is shown and the window stays
+// open), No discards the changes, anything else keeps the window open.
+void RespondeFechamento(talvo::vcl::TForm* form, talvo::vcl::TModalResult answer,
+                        talvo::vcl::TCloseAction& action, const std::function<void()>& grava,
+                        const std::function<void()>& cancela);
+
 // Base of the modal windows that edit one record of their caller's query inside a transaction.
 class TF_DetailGrid2 : public talvo::vcl::TForm {
     Q_OBJECT

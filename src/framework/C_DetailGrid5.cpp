@@ -124,19 +124,7 @@ void TF_DetailGrid5::ExcluiRegistro(db::TQuery* MTable, bool Pergunta, int Retor
                            : Retorno;
     if (answer != mrYes) return;
     MainTable = MTable;
-    db::TDatabase* database = MainTable->Database();
-    if (!database->InTransaction()) database->StartTransaction();
-    try {
-        MainTable->Delete();
-        MainTable->ApplyUpdates();
-        OnCommit(true);
-        if (database->InTransaction()) database->Commit();
-    } catch (...) {
-        if (database->InTransaction()) database->Rollback();
-        Cancela();
-        throw;
-    }
-    MainTable->CommitUpdates();
+    AplicaEmTransacao(MainTable, true, OnCommit, [this] { Cancela(); });
 }
 
 void TF_DetailGrid5::ConsultaRegistro(db::TQuery* MTable) {
@@ -176,19 +164,7 @@ void TF_DetailGrid5::Cancela() {
 }
 
 void TF_DetailGrid5::Grava() {
-    db::TDatabase* database = MainTable->Database();
-    if (!database->InTransaction()) database->StartTransaction();
-    try {
-        if (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert) MainTable->Post();
-        MainTable->ApplyUpdates();
-        OnCommit(false);
-        if (database->InTransaction()) database->Commit();
-    } catch (...) {
-        if (database->InTransaction()) database->Rollback();
-        Altera();
-        throw;
-    }
-    MainTable->CommitUpdates();
+    AplicaEmTransacao(MainTable, false, OnCommit, [this] { Altera(); });
 }
 
 void TF_DetailGrid5::ExecutaOnExit() {
@@ -235,18 +211,8 @@ void TF_DetailGrid5::FormClose(TCloseAction& action) {
     const TModalResult answer =
         MessageDlg(siLang_F_DetailGrid5->GetTextOrDefault(QStringLiteral("IDS_1")),
                    TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel});
-    if (answer == mrYes) {
-        try {
-            Grava();
-        } catch (...) {
-            Application()->HandleException(this, std::current_exception());
-            action = TCloseAction::caNone;
-        }
-    } else if (answer == mrNo) {
-        Cancela();
-    } else {
-        action = TCloseAction::caNone;
-    }
+    RespondeFechamento(
+        this, answer, action, [this] { Grava(); }, [this] { Cancela(); });
 }
 
 void TF_DetailGrid5::FormKeyPress(QChar& key) {
