@@ -56,39 +56,24 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* owner) : TForm(owner) {
 }
 
 SearchCondition::CaseMode TF_PesquisaGlobal2::caseMode() const {
-    if (RadioButton2->isChecked()) return SearchCondition::CaseMode::Minusculas;
-    if (RadioButton3->isChecked()) return SearchCondition::CaseMode::Identico;
-    return SearchCondition::CaseMode::Maiusculas;
+    return SearchQuery::caseMode(RadioButton2, RadioButton3);
 }
 
 Variant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style) {
     this->ResultField = ResultField;
-    Query->Close();
-    SearchQuery::setLines(Query, SearchCondition::wrapped(SQL));
-    Query->Open();
+    SearchQuery::openLines(Query, SearchCondition::wrapped(SQL));
     const bool search = Style == pgWordSearch;
     B_Pesquisar->setVisible(search);
     Panel_Pesquisa->setVisible(search);
     Pesquisar1->setEnabled(search);
     if (search) {
-        QStringList fields;
-        for (int i = 0; i < Query->FieldCount(); ++i)
-            fields << Query->Fields(i)->FieldName();
-        ComboBox1->setItems(fields);
+        ComboBox1->setItems(SearchQuery::fieldNames(Query));
         ComboBox1->setItemIndex(DefaultField - 1);
         ComboBox2->setItemIndex(DefaultOperator - 1);
     }
 
-    Variant result;
-    try {
-        if (ShowModal() == mrOk) result = Query->Fields(ResultField - 1)->Value();
-    } catch (...) {
-        Query->Close();
-        throw;
-    }
-    Query->Close();
-    return result;
+    return SearchQuery::showModalValue(this, Query, ResultField);
 }
 
 void TF_PesquisaGlobal2::FormShow() {

@@ -68,27 +68,20 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner) : TForm(owner) {
 }
 
 SearchCondition::CaseMode TF_PesquisaGlobal5::caseMode() const {
-    if (RadioButton2->isChecked()) return SearchCondition::CaseMode::Minusculas;
-    if (RadioButton3->isChecked()) return SearchCondition::CaseMode::Identico;
-    return SearchCondition::CaseMode::Maiusculas;
+    return SearchQuery::caseMode(RadioButton2, RadioButton3);
 }
 
 Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                  pgStyle Style, const QString& OrderField) {
     this->ResultField = ResultField;
-    Query->Close();
-    SearchQuery::setLines(Query, SearchCondition::wrapped(SQL, OrderField));
-    Query->Open();
+    SearchQuery::openLines(Query, SearchCondition::wrapped(SQL, OrderField));
 
     const bool search = Style == pgWordSearch;
     B_Localizar->setVisible(search);
     Panel_Pesquisa->setVisible(search);
     Localizar1->setEnabled(search);
     if (search) {
-        QStringList fields;
-        for (int i = 0; i < Query->FieldCount(); ++i)
-            fields << Query->Fields(i)->FieldName();
-        ComboBox1->setItems(fields);
+        ComboBox1->setItems(SearchQuery::fieldNames(Query));
         ComboBox1->setItemIndex(DefaultField - 1);
         for (int i = 0; i < ComboBox1->count(); ++i) {
             if (ComboBox1->itemText(i).toUpper() == QLatin1String("ROWID")) {
@@ -102,15 +95,7 @@ Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defaul
         Tag = 0;
     }
 
-    Variant result;
-    try {
-        if (ShowModal() == mrOk) result = Query->Fields(ResultField - 1)->Value();
-    } catch (...) {
-        Query->Close();
-        throw;
-    }
-    Query->Close();
-    return result;
+    return SearchQuery::showModalValue(this, Query, ResultField);
 }
 
 void TF_PesquisaGlobal5::FormShow() {

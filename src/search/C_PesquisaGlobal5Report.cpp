@@ -98,9 +98,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : TForm(owner
 }
 
 SearchCondition::CaseMode TF_PesquisaGlobal5Report::caseMode() const {
-    if (RadioButton2->isChecked()) return SearchCondition::CaseMode::Minusculas;
-    if (RadioButton3->isChecked()) return SearchCondition::CaseMode::Identico;
-    return SearchCondition::CaseMode::Maiusculas;
+    return SearchQuery::caseMode(RadioButton2, RadioButton3);
 }
 
 bool TF_PesquisaGlobal5Report::linhaInativa(int record) const {

@@ -5,6 +5,8 @@
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
 #include "vcl/Dialogs.h"
+#include "vcl/TForm.h"
+#include "vcl/TRadioButton.h"
 
 #include <QList>
 
@@ -37,6 +39,38 @@ void SearchQuery::setLines(db::TQuery* query, const QStringList& lines) {
         p->setDataType(s.type);
         p->setValue(s.value);
     }
+}
+
+void SearchQuery::openLines(db::TQuery* query, const QStringList& lines) {
+    query->Close();
+    setLines(query, lines);
+    query->Open();
+}
+
+QStringList SearchQuery::fieldNames(const db::TQuery* query) {
+    QStringList names;
+    for (int i = 0; i < query->FieldCount(); ++i)
+        names << query->Fields(i)->FieldName();
+    return names;
+}
+
+Variant SearchQuery::showModalValue(vcl::TForm* dialog, db::TQuery* query, int resultField) {
+    Variant result;
+    try {
+        if (dialog->ShowModal() == vcl::mrOk) result = query->Fields(resultField - 1)->Value();
+    } catch (...) {
+        query->Close();
+        throw;
+    }
+    query->Close();
+    return result;
+}
+
+SearchCondition::CaseMode SearchQuery::caseMode(const vcl::TRadioButton* minusculas,
+                                                const vcl::TRadioButton* identico) {
+    if (minusculas->isChecked()) return SearchCondition::CaseMode::Minusculas;
+    if (identico->isChecked()) return SearchCondition::CaseMode::Identico;
+    return SearchCondition::CaseMode::Maiusculas;
 }
 
 void SearchQuery::search(db::TQuery* query, const QString& column, const QString& operador,
