@@ -62,6 +62,10 @@ struct CursorPrivate {
 
     Variant columnValue(int column) const;
     void appendColumn(RowBlock& block, int column) const;
+    // Dates and blobs: read as columnValue() reads them.
+    Q_NEVER_INLINE void appendOther(RowBlock& block, int column) const {
+        block.appendValue(columnValue(column));
+    }
     void learnColumns();
     void detach();
 };
@@ -169,7 +173,7 @@ void CursorPrivate::appendColumn(RowBlock& block, int column) const {
     if (type == ftFloat && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)) {
         block.appendNumber(sqlite3_column_double(stmt, column));
     } else if (type == ftDateTime || type == ftBlob) {
-        block.appendValue(columnValue(column));
+        appendOther(block, column);
     } else {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
         block.appendText(text, sqlite3_column_bytes(stmt, column));

@@ -4,13 +4,76 @@
 #include <QString>
 
 #include <cstring>
+#include <mutex>
 
 namespace talvo::db {
 
-void RowBlock::reserve(int rows) {
+namespace {
+
+// Blocks given back, for the next rows read; process-wide (datasets come and go), with a limit on
+// the room kept.
+// Datasets closed while statics are torn down (at exit) find no pool and free their blocks.
+bool poolGone = false;
+
+struct SparePool {
+    static constexpr size_t kMaxBytes = 8 * 1024 * 1024;
+    std::mutex mutex;
+    std::vector<std::unique_ptr<RowBlock>> blocks;
+    size_t bytes = 0;
+    ~SparePool() { poolGone = true; }
+};
+
+SparePool* sparePool() {
+    static SparePool pool;
+    return poolGone ? nullptr : &pool;
+}
+
+} // namespace
+
+std::unique_ptr<RowBlock> RowBlock::create(int width, qint64 firstId, double firstOrder) {
+    std::unique_ptr<RowBlock> block;
+    if (SparePool* pool = sparePool()) {
+        std::lock_guard lock(pool->mutex);
+        if (!pool->blocks.empty()) {
+            block = std::move(pool->blocks.back());
+            pool->blocks.pop_back();
+            pool->bytes -= block->capacityBytes();
+        }
+    }
+    if (!block) return std::make_unique<RowBlock>(width, firstId, firstOrder);
+    block->m_width = width;
+    block->m_firstId = firstId;
+    block->m_firstOrder = firstOrder;
+    return block;
+}
+
+void RowBlock::recycle(std::vector<std::unique_ptr<RowBlock>>& blocks) {
+    SparePool* pool = sparePool();
+    for (auto& block : blocks) {
+        if (!pool) break;
+        block->m_kinds.clear();
+        block->m_payloads.clear();
+        block->m_text.clear();
+        block->m_others.clear();
+        const size_t bytes = block->capacityBytes();
+        std::lock_guard lock(pool->mutex);
+        if (pool->bytes + bytes > SparePool::kMaxBytes) break; // the rest is freed below
+        pool->bytes += bytes;
+        pool->blocks.push_back(std::move(block));
+    }
+    blocks.clear();
+}
+
+size_t RowBlock::capacityBytes() const {
+    return m_kinds.capacity() * sizeof(Kind) + m_payloads.capacity() * sizeof(Payload) + m_text.capacity() +
+           m_others.capacity() * sizeof(Variant);
+}
+
+void RowBlock::reserve(int rows, size_t textBytes) {
     const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(m_width);
     m_kinds.reserve(cells);
     m_payloads.reserve(cells);
+    m_text.reserve(textBytes);
 }
 
 void RowBlock::appendText(const char* utf8, int bytes) {
@@ -43,20 +106,12 @@ void RowBlock::appendValue(const Variant& value) {
     pushCell(Other, p);
 }
 
-Variant RowBlock::value(quint32 row, int column) const {
-    const size_t cell = static_cast<size_t>(row) * static_cast<size_t>(m_width) + static_cast<size_t>(column);
+// A text or another stored value.
+Variant RowBlock::storedValue(size_t cell) const {
     const Payload& p = m_payloads[cell];
-    switch (m_kinds[cell]) {
-    case Null:
-        return Variant();
-    case Number:
-        return Variant(p.number);
-    case Text:
+    if (m_kinds[cell] == Text)
         return Variant(QString::fromUtf8(m_text.data() + p.text.offset, p.text.length));
-    case Other:
-        return m_others[static_cast<size_t>(p.other)];
-    }
-    return Variant();
+    return m_others[static_cast<size_t>(p.other)];
 }
 
 QList<Variant> RowBlock::values(quint32 row) const {

@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 
+#include <memory>
 #include <vector>
 
 namespace talvo::db {
@@ -21,8 +22,16 @@ public:
     RowBlock(const RowBlock&) = delete;
     RowBlock& operator=(const RowBlock&) = delete;
 
-    // Room for `rows` rows without growing.
-    void reserve(int rows);
+    // A block for new rows: one given back earlier (it keeps the room it had), or a new one. A query
+    // that opens again (a detail following its master, a listing walking its rows) so reuses the
+    // memory of the rows it dropped instead of asking the system for it again.
+    static std::unique_ptr<RowBlock> create(int width, qint64 firstId, double firstOrder);
+    // Takes the blocks for reuse, while the room kept stays within a limit; frees the rest.
+    static void recycle(std::vector<std::unique_ptr<RowBlock>>& blocks);
+
+    // Room for `rows` rows and `textBytes` bytes of text without growing.
+    void reserve(int rows, size_t textBytes = 0);
+    size_t textBytes() const { return m_text.size(); }
 
     // The cells of a row are appended in column order; a row is complete after `width` cells.
     void appendNull() { pushCell(Null, {}); }
@@ -39,7 +48,18 @@ public:
     quint32 rowCount() const { return m_width > 0 ? static_cast<quint32>(m_kinds.size() / m_width) : 0; }
     qint64 id(quint32 row) const { return m_firstId + row; }
     double order(quint32 row) const { return m_firstOrder + row; }
-    Variant value(quint32 row, int column) const;
+    Variant value(quint32 row, int column) const {
+        const size_t cell =
+            static_cast<size_t>(row) * static_cast<size_t>(m_width) + static_cast<size_t>(column);
+        switch (m_kinds[cell]) {
+        case Null:
+            return Variant();
+        case Number:
+            return Variant(m_payloads[cell].number);
+        default:
+            return storedValue(cell);
+        }
+    }
     QList<Variant> values(quint32 row) const;
 
 private:
@@ -52,6 +72,8 @@ private:
         } text;
         quint64 other;
     };
+    Variant storedValue(size_t cell) const;
+    size_t capacityBytes() const;
     void pushCell(Kind kind, Payload payload) {
         m_kinds.push_back(kind);
         m_payloads.push_back(payload);

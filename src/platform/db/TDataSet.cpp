@@ -31,8 +31,10 @@ qint64 TDataSetPrivate::nextRecordIds(int count) {
 }
 
 bool TDataSetPrivate::ensureRow(qsizetype index) {
-    while (index >= static_cast<qsizetype>(rows.size()) && !allFetched)
-        q->fetchMore(std::max<int>(packetSize, static_cast<int>(index - rows.size() + 1)));
+    while (index >= static_cast<qsizetype>(rows.size()) && !allFetched) {
+        q->fetchMore(std::max({packetSize, readAhead, static_cast<int>(index - rows.size() + 1)}));
+        readAhead = std::min(std::max(readAhead, packetSize) * 2, 1024);
+    }
     return index < static_cast<qsizetype>(rows.size());
 }
 
@@ -93,7 +95,7 @@ void TDataSetPrivate::clearRecords() {
     rows.clear();
     changeLog.clear();
     ownRecords.clear();
-    blocks.clear();
+    RowBlock::recycle(blocks);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -173,6 +175,7 @@ void TDataSet::Open() {
     d->clearRecords();
     d->allFetched = false;
     try {
+        d->readAhead = 0;
         d->ensureRow(d->packetSize - 1);
     } catch (...) {
         closeCursor();
@@ -208,9 +211,17 @@ int TDataSet::FieldCount() const {
     return Active() ? static_cast<int>(d->fields.size()) : 0;
 }
 
+namespace {
+
+// Kept out of line, so that the lookup itself stays a few instructions.
+[[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void fieldIndexOutOfRange(const TDataSet* ds, int index) {
+    throw EDatabaseError(QStringLiteral("%1: field index %2 out of range").arg(ds->objectName()).arg(index));
+}
+
+} // namespace
+
 TField* TDataSet::Fields(int index) const {
-    if (index < 0 || index >= d->fields.size() || !Active())
-        throw EDatabaseError(QStringLiteral("%1: field index %2 out of range").arg(objectName()).arg(index));
+    if (index < 0 || index >= d->fields.size() || d->state == dsInactive) fieldIndexOutOfRange(this, index);
     return d->fields.at(index);
 }
 
@@ -234,10 +245,13 @@ QList<TField*> TDataSet::fieldList() const {
 
 namespace {
 
+[[noreturn]] Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void notActive(const TDataSet* ds) {
+    throw EDatabaseError(
+        QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(ds->objectName()));
+}
+
 void checkActive(const TDataSet* ds) {
-    if (!ds->Active())
-        throw EDatabaseError(
-            QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(ds->objectName()));
+    if (!ds->Active()) notActive(ds);
 }
 
 } // namespace
@@ -717,11 +731,13 @@ bool TDataSet::fetchMore(int count) {
     const int width = static_cast<int>(d->fields.size());
     count = std::min(count, 4096);
     // Ids are handed out per block; the ones a short block leaves unused are simply skipped.
-    auto block = std::make_unique<RowBlock>(width, TDataSetPrivate::nextRecordIds(count),
-                                            d->rows.empty() ? 1.0 : d->rows.back().order() + 1.0);
+    auto block = RowBlock::create(width, TDataSetPrivate::nextRecordIds(count),
+                                  d->rows.empty() ? 1.0 : d->rows.back().order() + 1.0);
     bool more;
     if (d->readRows && width > 0) {
-        block->reserve(count);
+        // The rows read last tell how much text to expect.
+        const RowBlock* last = d->blocks.empty() ? nullptr : d->blocks.back().get();
+        block->reserve(count, last ? last->textBytes() / last->rowCount() * static_cast<size_t>(count) : 0);
         more = d->readRows(count, *block);
     } else {
         QList<QList<Variant>> fetched;

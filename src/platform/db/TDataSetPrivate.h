@@ -78,6 +78,9 @@ struct TDataSetPrivate {
     bool refreshAfterPost = false;
     int disableCount = 0;
     int packetSize = 64;
+    // Rows to read at once for a caller that walks on past the rows read so far: it grows while the
+    // walk goes on, so a long walk is read in a few large packets.
+    int readAhead = 0;
     // Set by a dataset that can hand rows over without a list per row: appends up to `count` rows to
     // `block`; returns false when the rows are exhausted.
     std::function<bool(int count, RowBlock& block)> readRows;

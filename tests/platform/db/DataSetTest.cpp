@@ -222,6 +222,18 @@ TEST_F(DataSetFixture, BufferedRowsKeepTheirValuesThroughChangesAndCancel) {
 
     q->CancelUpdates();
     checkAll(300);
+
+    // Opening again, and opening another shape of rows, reuses the dropped rows' memory.
+    q->Close();
+    q->Open();
+    checkAll(300);
+    q->Close();
+    TQuery* narrow =
+        query(QStringLiteral("select nome from talvo.linhas where n > 298 order by n"), "Q_Nome");
+    narrow->Open();
+    EXPECT_EQ(narrow->Fields(0)->AsString(), "Ação 299");
+    narrow->Next();
+    EXPECT_EQ(narrow->Fields(0)->Value(), Variant());
 }
 
 // The move signals reach whatever listens, also a listener that came after rows were walked unheard.
