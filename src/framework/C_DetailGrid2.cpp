@@ -4,12 +4,15 @@
 
 #include "C_EntryGrid2.h"
 
+#include "shell/U_Datamodule_Library.h"
 #include "shell/U_Rotinas.h"
 
 #include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
+#include "lang/TsiLang.h"
+#include "lang/TsiLangDispatcher.h"
 #include "vcl/Control.h"
 #include "vcl/DataBinding.h"
 #include "vcl/Dialogs.h"
@@ -28,6 +31,7 @@
 
 using namespace talvo;
 using namespace talvo::vcl;
+using talvo::lang::TsiLang;
 
 namespace {
 
@@ -164,6 +168,34 @@ void CancelaEstadoEdicao(db::TQuery* query) {
 
 // --- TF_DetailGrid2
 
+TsiLang* CriaIdiomaDetalhe(TForm* form, const QString& name, bool botoes) {
+    auto* l = new TsiLang(form, name);
+    const QStringList novo{QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")};
+    const QStringList sair{QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")};
+    l->setCaptions(QStringLiteral("Novo1"), novo);
+    l->setCaptions(QStringLiteral("Sair1"), sair);
+    if (botoes) {
+        l->setCaptions(QStringLiteral("B_Novo"), novo);
+        l->setCaptions(QStringLiteral("B_Sair"), sair);
+    }
+    l->setCaptions(QStringLiteral("Adiciona1"),
+                   {QStringLiteral("&Adiciona"), QStringLiteral("&Añade"), QStringLiteral("&Adds")});
+    l->setCaptions(QStringLiteral("Exclui1"),
+                   {QStringLiteral("&Exclui"), QStringLiteral("&Borra"), QStringLiteral("&Delete")});
+    l->setStrings(QStringLiteral("IDS_0"),
+                  {QStringLiteral("Deseja excluir registro?"), QStringLiteral("Desea borrar el registro?"),
+                   QStringLiteral("Do you delete record?")});
+    l->setStrings(QStringLiteral("IDS_1"),
+                  {QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                   QStringLiteral("Desea gravar el registro?"), QStringLiteral("Do you save record?")});
+    return l;
+}
+
+void LigaIdiomaDetalhe(TsiLang* idioma) {
+    if (!idioma->LangDispatcher() && DataModule_Library)
+        idioma->setLangDispatcher(DataModule_Library->siLangDispatcher_Main);
+}
+
 void AplicaEmTransacao(db::TQuery* query, bool exclusao, const std::function<void(bool)>& onCommit,
                        const std::function<void()>& onFailure) {
     db::TDatabase* database = query->Database();
@@ -202,6 +234,7 @@ void RespondeFechamento(TForm* form, TModalResult answer, TCloseAction& action,
 
 TF_DetailGrid2::TF_DetailGrid2(QWidget* owner) : TForm(owner) {
     buildControls();
+    siLang_F_DetailGrid2 = CriaIdiomaDetalhe(this, QStringLiteral("siLang_F_DetailGrid2"), false);
 }
 
 void TF_DetailGrid2::buildControls() {
@@ -316,6 +349,7 @@ void TF_DetailGrid2::FormCreate() {
     OnCommit = [](bool) {};
     OnCancel = [] {};
     m_viewMode.SavedObjectsCount = 0;
+    LigaIdiomaDetalhe(siLang_F_DetailGrid2);
 }
 
 void TF_DetailGrid2::FormShow() {

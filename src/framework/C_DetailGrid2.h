@@ -11,6 +11,9 @@
 namespace talvo::db {
 class TQuery;
 }
+namespace talvo::lang {
+class TsiLang;
+}
 namespace talvo::vcl {
 class TBevel;
 class TMenuItem;
@@ -57,6 +60,13 @@ private:
 // Hands the pending input of the focused data-aware edit to its field and runs the edit's exit handler
 // once while it is taken away. `always` also removes the focus when another control has it.
 void HandOverFocusedField(talvo::vcl::TForm* form, bool always);
+
+// The language component of a detail window: the captions of the new and exit menu items (with
+// `botoes` also of their tool bar buttons) and of the child-row menu, and the questions "IDS_0" and
+// "IDS_1", in Portuguese, Spanish and English.
+talvo::lang::TsiLang* CriaIdiomaDetalhe(talvo::vcl::TForm* form, const QString& name, bool botoes);
+// Links the component to the library's language dispatcher, once the data module exists.
+void LigaIdiomaDetalhe(talvo::lang::TsiLang* idioma);
 
 // Writes the cached change of a detail window's query inside a transaction of its database (started
 // unless one is open): deletes the current record (`exclusao`) or posts it, applies the cached updates,
@@ -113,6 +123,8 @@ public:
     talvo::vcl::TMenuItem* Adiciona1;
     talvo::vcl::TMenuItem* Modifica1;
     talvo::vcl::TMenuItem* Exclui1;
+    // Switches the menu captions with the library's language; the questions stay in Portuguese.
+    talvo::lang::TsiLang* siLang_F_DetailGrid2;
 
     // The view-mode store (for tests and descendants that inspect it).
     const TViewModeStore& viewMode() const { return m_viewMode; }

@@ -6,7 +6,6 @@
 
 #include "search/SqlText.h"
 #include "search/TitleOrdering.h"
-#include "shell/U_Datamodule_Library.h"
 #include "shell/U_Rotinas.h"
 
 #include "core/Exception.h"
@@ -32,7 +31,7 @@ using namespace talvo::vcl;
 
 TF_DetailGrid5::TF_DetailGrid5(QWidget* owner) : TForm(owner) {
     buildControls();
-    buildLanguage();
+    siLang_F_DetailGrid5 = CriaIdiomaDetalhe(this, QStringLiteral("siLang_F_DetailGrid5"), true);
 }
 
 void TF_DetailGrid5::buildControls() {
@@ -62,30 +61,8 @@ void TF_DetailGrid5::buildControls() {
     setPopupMenu(PopupMenu1);
 }
 
-void TF_DetailGrid5::buildLanguage() {
-    siLang_F_DetailGrid5 = new lang::TsiLang(this, QStringLiteral("siLang_F_DetailGrid5"));
-    lang::TsiLang* l = siLang_F_DetailGrid5;
-    const QStringList novo{QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")};
-    const QStringList sair{QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")};
-    l->setCaptions(QStringLiteral("Novo1"), novo);
-    l->setCaptions(QStringLiteral("B_Novo"), novo);
-    l->setCaptions(QStringLiteral("Sair1"), sair);
-    l->setCaptions(QStringLiteral("B_Sair"), sair);
-    l->setCaptions(QStringLiteral("Adiciona1"),
-                   {QStringLiteral("&Adiciona"), QStringLiteral("&Añade"), QStringLiteral("&Adds")});
-    l->setCaptions(QStringLiteral("Exclui1"),
-                   {QStringLiteral("&Exclui"), QStringLiteral("&Borra"), QStringLiteral("&Delete")});
-    l->setStrings(QStringLiteral("IDS_0"),
-                  {QStringLiteral("Deseja excluir registro?"), QStringLiteral("Desea borrar el registro?"),
-                   QStringLiteral("Do you delete record?")});
-    l->setStrings(QStringLiteral("IDS_1"),
-                  {QStringLiteral("Dados alterados. Deseja gravar o registro?"),
-                   QStringLiteral("Desea gravar el registro?"), QStringLiteral("Do you save record?")});
-}
-
 void TF_DetailGrid5::ligaIdioma() {
-    if (!siLang_F_DetailGrid5->LangDispatcher() && DataModule_Library)
-        siLang_F_DetailGrid5->setLangDispatcher(DataModule_Library->siLangDispatcher_Main);
+    LigaIdiomaDetalhe(siLang_F_DetailGrid5);
 }
 
 void TF_DetailGrid5::lePermissoes() {

@@ -88,7 +88,6 @@ public Q_SLOTS:
 
 private:
     void buildControls();
-    void buildLanguage();
     // Links the language component to the library's dispatcher (once the data module exists).
     void ligaIdioma();
     void lePermissoes();

@@ -302,6 +302,21 @@ TEST_F(DetailGridTest, DetailGrid5DeletesWithoutQuestionAndAsksInTheActiveLangua
               "Dados alterados. Deseja gravar o registro?");
 }
 
+TEST_F(DetailGridTest, DetailGrid2SwitchesItsMenusButAsksInPortuguese) {
+    TDataModule_Library module;
+    DataModule_Library = &module;
+    const auto restore = qScopeGuard([] { DataModule_Library = nullptr; });
+    std::unique_ptr<TF_TestDetail2> window(vcl::TForm::Create<TF_TestDetail2>());
+    module.setLanguage(3);
+    EXPECT_EQ((QStringList{window->Novo1->Caption(), window->Sair1->Caption(), window->Adiciona1->Caption(),
+                           window->Exclui1->Caption(), window->Modifica1->Caption()}),
+              (QStringList{"&New", "E&xit", "&Adds", "&Delete", "&Modifica"}));
+    EXPECT_EQ(window->B_Novo->Caption(), "&Novo") << "the buttons keep the Portuguese text";
+    user.answers = {vcl::mrNo};
+    window->ExcluiRegistro(query);
+    EXPECT_EQ(user.boxes.last().text, "Deseja excluir registro?");
+}
+
 TEST_F(DetailGridTest, DetailGrid5FollowsTheLibraryLanguage) {
     TDataModule_Library module;
     DataModule_Library = &module;
