@@ -45,12 +45,14 @@ void TParam::setAsString(const QString& v) {
 
 void TParam::setAsFloat(double v) {
     m_dataType = ftFloat;
-    setValue(Variant(v));
+    m_value = Variant(v);
+    m_bound = true;
 }
 
 void TParam::setAsInteger(std::int64_t v) {
     m_dataType = ftInteger;
-    setValue(Variant(v));
+    m_value = Variant(v);
+    m_bound = true;
 }
 
 void TParam::setAsDateTime(const QDateTime& v) {
