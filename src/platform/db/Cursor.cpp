@@ -61,10 +61,10 @@ struct CursorPrivate {
     }
 
     Variant columnValue(int column) const;
-    void appendColumn(RowBlock& block, int column) const;
+    void appendRow(RowBlock& block) const;
     // Dates and blobs: read as columnValue() reads them.
-    Q_NEVER_INLINE void appendOther(RowBlock& block, int column) const {
-        block.appendValue(columnValue(column));
+    Q_NEVER_INLINE void setOther(RowBlock& block, int column) const {
+        block.setValue(column, columnValue(column));
     }
     void learnColumns();
     void detach();
@@ -163,20 +163,21 @@ Variant CursorPrivate::columnValue(int column) const {
 }
 
 // The same reading as columnValue(), without a variant for numbers and texts.
-void CursorPrivate::appendColumn(RowBlock& block, int column) const {
-    const int storage = sqlite3_column_type(stmt, column);
-    if (storage == SQLITE_NULL) {
-        block.appendNull();
-        return;
-    }
-    const TFieldType type = types[column];
-    if (type == ftFloat && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)) {
-        block.appendNumber(sqlite3_column_double(stmt, column));
-    } else if (type == ftDateTime || type == ftBlob) {
-        appendOther(block, column);
-    } else {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        block.appendText(text, sqlite3_column_bytes(stmt, column));
+void CursorPrivate::appendRow(RowBlock& block) const {
+    block.addRow();
+    const int count = static_cast<int>(types.size());
+    const TFieldType* type = types.constData();
+    for (int column = 0; column < count; ++column) {
+        const int storage = sqlite3_column_type(stmt, column);
+        if (storage == SQLITE_NULL) continue;
+        if (type[column] == ftFloat && (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)) {
+            block.setNumber(column, sqlite3_column_double(stmt, column));
+        } else if (type[column] == ftDateTime || type[column] == ftBlob) {
+            setOther(block, column);
+        } else {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            block.setText(column, text, sqlite3_column_bytes(stmt, column));
+        }
     }
 }
 
@@ -260,14 +261,13 @@ bool Cursor::next() {
 
 void Cursor::appendRow(RowBlock& block) const {
     const CursorPrivate& p = *m_d;
-    const int count = static_cast<int>(p.types.size());
     if (p.detached || !p.stmt || p.atEnd) {
-        for (int c = 0; c < count; ++c)
-            block.appendValue(value(c));
+        block.addRow();
+        for (int c = 0; c < static_cast<int>(p.types.size()); ++c)
+            block.setValue(c, value(c));
         return;
     }
-    for (int c = 0; c < count; ++c)
-        p.appendColumn(block, c);
+    p.appendRow(block);
 }
 
 bool Cursor::atEnd() const {

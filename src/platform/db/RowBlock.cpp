@@ -51,8 +51,8 @@ void RowBlock::recycle(std::vector<std::unique_ptr<RowBlock>>& blocks) {
     SparePool* pool = sparePool();
     for (auto& block : blocks) {
         if (!pool) break;
-        block->m_kinds.clear();
-        block->m_payloads.clear();
+        block->m_rows = 0;
+        block->m_cells = 0;
         block->m_text.clear();
         block->m_others.clear();
         const size_t bytes = block->capacityBytes();
@@ -65,45 +65,51 @@ void RowBlock::recycle(std::vector<std::unique_ptr<RowBlock>>& blocks) {
 }
 
 size_t RowBlock::capacityBytes() const {
-    return m_kinds.capacity() * sizeof(Kind) + m_payloads.capacity() * sizeof(Payload) + m_text.capacity() +
+    return m_capacity * (sizeof(Kind) + sizeof(Payload)) + m_text.capacity() +
            m_others.capacity() * sizeof(Variant);
 }
 
 void RowBlock::reserve(int rows, size_t textBytes) {
     const size_t cells = static_cast<size_t>(rows) * static_cast<size_t>(m_width);
-    m_kinds.reserve(cells);
-    m_payloads.reserve(cells);
+    if (cells > m_capacity) grow(cells);
     m_text.reserve(textBytes);
 }
 
-void RowBlock::appendText(const char* utf8, int bytes) {
-    if (bytes <= 0) {
-        appendNull();
-        return;
-    }
-    Payload p;
-    p.text.offset = static_cast<quint32>(m_text.size());
-    p.text.length = static_cast<quint32>(bytes);
-    m_text.insert(m_text.end(), utf8, utf8 + bytes);
-    pushCell(Text, p);
+void RowBlock::grow(size_t cells) {
+    const size_t capacity = std::max(cells, m_capacity * 2);
+    auto kinds = std::make_unique_for_overwrite<Kind[]>(capacity);
+    auto payloads = std::make_unique_for_overwrite<Payload[]>(capacity);
+    std::copy_n(m_kinds.get(), m_cells, kinds.get());
+    std::copy_n(m_payloads.get(), m_cells, payloads.get());
+    m_kinds = std::move(kinds);
+    m_payloads = std::move(payloads);
+    m_capacity = capacity;
 }
 
-void RowBlock::appendValue(const Variant& value) {
+void RowBlock::setText(int column, const char* utf8, int bytes) {
+    if (bytes <= 0) return;
+    const size_t cell = lastRowCell(column);
+    m_kinds[cell] = Text;
+    m_payloads[cell].text.offset = static_cast<quint32>(m_text.size());
+    m_payloads[cell].text.length = static_cast<quint32>(bytes);
+    m_text.insert(m_text.end(), utf8, utf8 + bytes);
+}
+
+void RowBlock::setValue(int column, const Variant& value) {
     switch (value.type()) {
     case Variant::Type::Null:
-        appendNull();
         return;
     case Variant::Type::Float:
-        appendNumber(value.asFloat());
+        setNumber(column, value.asFloat());
         return;
     default:
         break;
     }
     // Texts keep the exact value they were given (also the empty one); they are rare on this path.
-    Payload p;
-    p.other = m_others.size();
+    const size_t cell = lastRowCell(column);
+    m_kinds[cell] = Other;
+    m_payloads[cell].other = m_others.size();
     m_others.push_back(value);
-    pushCell(Other, p);
 }
 
 // A text or another stored value.

@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -33,19 +34,25 @@ public:
     void reserve(int rows, size_t textBytes = 0);
     size_t textBytes() const { return m_text.size(); }
 
-    // The cells of a row are appended in column order; a row is complete after `width` cells.
-    void appendNull() { pushCell(Null, {}); }
-    void appendNumber(double number) {
-        Payload p;
-        p.number = number;
-        pushCell(Number, p);
+    // Adds a row of null cells; the reader then sets the cells of that last row, by column.
+    void addRow() {
+        const size_t width = static_cast<size_t>(m_width);
+        if (m_cells + width > m_capacity) grow(m_cells + width);
+        std::fill_n(m_kinds.get() + m_cells, width, Null);
+        m_cells += width;
+        ++m_rows;
     }
-    // The empty text is stored as null, as the layer reads it.
-    void appendText(const char* utf8, int bytes);
-    void appendValue(const Variant& value);
+    void setNumber(int column, double number) {
+        const size_t cell = lastRowCell(column);
+        m_kinds[cell] = Number;
+        m_payloads[cell].number = number;
+    }
+    // The empty text stays null, as the layer reads it.
+    void setText(int column, const char* utf8, int bytes);
+    void setValue(int column, const Variant& value);
 
     int width() const { return m_width; }
-    quint32 rowCount() const { return m_width > 0 ? static_cast<quint32>(m_kinds.size() / m_width) : 0; }
+    quint32 rowCount() const { return m_rows; }
     qint64 id(quint32 row) const { return m_firstId + row; }
     double order(quint32 row) const { return m_firstOrder + row; }
     Variant value(quint32 row, int column) const {
@@ -74,16 +81,19 @@ private:
     };
     Variant storedValue(size_t cell) const;
     size_t capacityBytes() const;
-    void pushCell(Kind kind, Payload payload) {
-        m_kinds.push_back(kind);
-        m_payloads.push_back(payload);
-    }
+    size_t lastRowCell(int column) const { return m_cells - static_cast<size_t>(m_width - column); }
+    // Room for at least `cells` cells, the ones set so far kept.
+    void grow(size_t cells);
 
     int m_width;
     qint64 m_firstId;
     double m_firstOrder;
-    std::vector<Kind> m_kinds;
-    std::vector<Payload> m_payloads;
+    quint32 m_rows = 0;
+    // The cells, row by row; a payload is read only where the kind says it holds something.
+    std::unique_ptr<Kind[]> m_kinds;
+    std::unique_ptr<Payload[]> m_payloads;
+    size_t m_cells = 0;
+    size_t m_capacity = 0;
     std::vector<char> m_text;
     std::vector<Variant> m_others;
 };

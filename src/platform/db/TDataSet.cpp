@@ -743,9 +743,11 @@ bool TDataSet::fetchMore(int count) {
         QList<QList<Variant>> fetched;
         more = fetchRows(count, fetched);
         block->reserve(static_cast<int>(fetched.size()));
-        for (const QList<Variant>& values : fetched)
+        for (const QList<Variant>& values : fetched) {
+            block->addRow();
             for (int c = 0; c < width; ++c)
-                block->appendValue(values.value(c));
+                block->setValue(c, values.value(c));
+        }
     }
     const quint32 n = block->rowCount();
     for (quint32 i = 0; i < n; ++i)

@@ -59,7 +59,8 @@ struct TDataSetPrivate {
     TDataSet* q = nullptr;
     TDataSetState state = dsInactive;
     QList<TField*> fields;
-    std::vector<RowRef> rows; // records shown, in order (pending deletes are not among them)
+    // Records shown, in order (pending deletes are not among them).
+    std::vector<RowRef> rows;
     // What the rows refer to, kept until the dataset closes or opens again.
     std::vector<std::unique_ptr<RowBlock>> blocks;
     std::vector<std::unique_ptr<DataSetRecord>> ownRecords;
