@@ -105,45 +105,50 @@ QString TImpressaoFreteCTRC::textoPropriedade(const char* name) const {
     return m_window.Q_PropriedadeRural->FieldByName(QLatin1String(name))->AsString();
 }
 
-TParteFrete TImpressaoFreteCTRC::Remetente() const {
+// The waybill's columns of one party: its rural flag and property, name, and the address block used
+// when it is not rural.
+struct TColunasParte {
+    const char* rural;
+    const char* propriedade;
+    const char* nome;
+    const char* endereco;
+    const char* cidade;
+    const char* uf;
+    const char* cpf;
+    const char* inscricao;
+};
+
+TParteFrete TImpressaoFreteCTRC::Parte(const TColunasParte& c) const {
     TParteFrete p;
-    p.rural = Numero(QStringLiteral("PROPRIEDADE_RURAL_REMETENTE")) == 1;
-    p.nome = Texto(QStringLiteral("NOME_REMETENTE"));
+    p.rural = Numero(QLatin1String(c.rural)) == 1;
+    p.nome = Texto(QLatin1String(c.nome));
     if (p.rural) {
-        abrePropriedade(Numero(QStringLiteral("ID_PROPRIEDADE_REMETENTE")));
+        abrePropriedade(Numero(QLatin1String(c.propriedade)));
         p.endereco = textoPropriedade("PROPRIEDADE");
         p.cidade = textoPropriedade("CIDADE");
         p.uf = textoPropriedade("UF");
         p.cpf = textoPropriedade("CPF");
         p.inscricao = textoPropriedade("INSCRICAO");
     } else {
-        p.endereco = Texto(QStringLiteral("END_REMETENTE"));
-        p.cidade = Texto(QStringLiteral("CID_REMETENTE"));
-        p.uf = Texto(QStringLiteral("UF_REMETENTE"));
-        p.cpf = Texto(QStringLiteral("CPF_CNPJ_REMETENTE"));
-        p.inscricao = Texto(QStringLiteral("RG_INSC_REMETENTE"));
+        p.endereco = Texto(QLatin1String(c.endereco));
+        p.cidade = Texto(QLatin1String(c.cidade));
+        p.uf = Texto(QLatin1String(c.uf));
+        p.cpf = Texto(QLatin1String(c.cpf));
+        p.inscricao = Texto(QLatin1String(c.inscricao));
     }
     return p;
 }
 
+TParteFrete TImpressaoFreteCTRC::Remetente() const {
+    return Parte({"PROPRIEDADE_RURAL_REMETENTE", "ID_PROPRIEDADE_REMETENTE", "NOME_REMETENTE",
+                  "END_REMETENTE", "CID_REMETENTE", "UF_REMETENTE", "CPF_CNPJ_REMETENTE",
+                  "RG_INSC_REMETENTE"});
+}
+
 TParteFrete TImpressaoFreteCTRC::Destinatario() const {
-    TParteFrete p;
-    p.rural = Numero(QStringLiteral("PROPRIEDADE_RURAL_DESTINATARIO")) == 1;
-    p.nome = Texto(QStringLiteral("NOME_DESTINATARIO"));
-    if (p.rural) {
-        abrePropriedade(Numero(QStringLiteral("ID_PROPRIEDADE_DESTINATARIO")));
-        p.endereco = textoPropriedade("PROPRIEDADE");
-        p.cidade = textoPropriedade("CIDADE");
-        p.uf = textoPropriedade("UF");
-        p.cpf = textoPropriedade("CPF");
-        p.inscricao = textoPropriedade("INSCRICAO");
-    } else {
-        p.endereco = Texto(QStringLiteral("END_DESTIN"));
-        p.cidade = Texto(QStringLiteral("CID_DESTIN"));
-        p.uf = Texto(QStringLiteral("UF_DESTIN"));
-        p.cpf = Texto(QStringLiteral("CPF_CNPJ_DESTINATARIO"));
-        p.inscricao = Texto(QStringLiteral("RG_INSC_DESTINATARIO"));
-    }
+    TParteFrete p =
+        Parte({"PROPRIEDADE_RURAL_DESTINATARIO", "ID_PROPRIEDADE_DESTINATARIO", "NOME_DESTINATARIO",
+               "END_DESTIN", "CID_DESTIN", "UF_DESTIN", "CPF_CNPJ_DESTINATARIO", "RG_INSC_DESTINATARIO"});
     // The delivery address typed on the waybill wins over both sources.
     if (!Nulo(QStringLiteral("ENDERECO_DESTINATARIO")))
         p.endereco = Texto(QStringLiteral("ENDERECO_DESTINATARIO"));

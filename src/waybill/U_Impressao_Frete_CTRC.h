@@ -50,6 +50,8 @@ struct TParteFrete {
 };
 
 // The page setup a layout asks of the print component.
+struct TColunasParte;
+
 struct TLayoutFrete {
     int linhas = 36;
     int colunas = 140;
@@ -81,6 +83,7 @@ public:
     TParteFrete Destinatario() const;
 
 private:
+    TParteFrete Parte(const TColunasParte& colunas) const;
     void abrePropriedade(double id) const;
     QString textoPropriedade(const char* name) const;
 
