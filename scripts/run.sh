@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Starts the reference host on the demo database; without the host yet, shows the demo data.
+# Shows what the demo database holds, then starts the reference host on it: run.sh BUILD_DIR
 set -euo pipefail
 build=$1
 data_dir=${XDG_DATA_HOME:-$HOME/.local/share}/talvo
 mkdir -p "$data_dir"
 db=$data_dir/demo.db
 
-if [ -x "$build/host/talvo-host" ]; then
-  exec bash scripts/run-host.sh "$build" "$db"
-fi
-
 [ -f "$db" ] || "$build/host/talvo-sql" --init "$db"
+echo "== Demo database $db"
 echo "== Commission kinds"
 "$build/host/talvo-sql" --db "$db" "SELECT CODIGO_ESPECIE, NOME, OPERACAO, VISIBILIDADE_VENDAS FROM TALVO_FIN.ESPECIE_COMISSAO ORDER BY CODIGO_ESPECIE"
 echo "== Waybills"
 "$build/host/talvo-sql" --db "$db" "SELECT CODIGO_EMPRESA, NUMERO_CTRC, DATA_EMISSAO, STATUS, NOME_REMETENTE, NOME_DESTINATARIO, VALOR_TOTAL FROM TALVO.V_FRETES_CTRC ORDER BY CODIGO_EMPRESA, NUMERO_CTRC"
+echo
+
+exec bash scripts/run-host.sh "$build" "$db"
