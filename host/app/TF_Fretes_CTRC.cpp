@@ -2,6 +2,7 @@
 
 #include "TAdrockDateTimeEdit.h"
 
+#include "db/TDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
@@ -59,6 +60,12 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(QWidget* owner, const QString& database,
     Q_Empresas =
         novaQuery(this, "Q_Empresas", database,
                   "SELECT CODIGO_EMPRESA, NOME_FANTASIA FROM TALVO_FIS.EMPRESA ORDER BY CODIGO_EMPRESA");
+    // Weights and amounts as the users read them: grouped thousands and two decimals.
+    connect(Q_Fretes, &db::TDataSet::AfterOpen, this, [](db::TDataSet* fretes) {
+        for (const char* campo : {"PESO_FRETE", "VALOR_TOTAL"})
+            if (db::TField* f = fretes->FindField(QLatin1String(campo)))
+                f->setDisplayFormat(QStringLiteral(",0.00"));
+    });
     DS_Fretes = nomeado(new db::TDataSource(this), "DS_Fretes");
     DS_Fretes->setDataSet(Q_Fretes);
     DS_Empresas = nomeado(new db::TDataSource(this), "DS_Empresas");
