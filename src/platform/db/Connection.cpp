@@ -378,13 +378,6 @@ bool RepeatedStatement::prepare(ConnectionPrivate& d, const QString& sql, qsizet
     return true;
 }
 
-bool RepeatedStatement::ready(const ConnectionPrivate& d, const QString& sql, qsizetype count) const {
-    // The caller passes the same text object run after run: same characters at the same address.
-    const bool sameText = text.size() == sql.size() && (text.constData() == sql.constData() || text == sql);
-    return stmt && conn == &d && sameText && targets.size() == static_cast<size_t>(count) && !traceActive() &&
-           generation == routineGeneration();
-}
-
 int RepeatedStatement::run() {
     struct Reset {
         sqlite3_stmt* s;

@@ -4,6 +4,8 @@
 
 #include "core/Variant.h"
 #include "db/Connection.h"
+#include "db/SqlFunctions.h"
+#include "db/StatementTrace.h"
 #include "db/TFieldType.h"
 
 #include <QHash>
@@ -103,7 +105,13 @@ struct RepeatedStatement {
                  const std::function<QString(qsizetype)>& nameAt);
     // Whether the statement prepared last is still the one to run `sql` on `d` for `count` parameters
     // (then prepare() need not be called).
-    bool ready(const ConnectionPrivate& d, const QString& sql, qsizetype count) const;
+    bool ready(const ConnectionPrivate& d, const QString& sql, qsizetype count) const {
+        // The caller passes the same text object run after run: same characters at the same address.
+        const bool sameText =
+            text.size() == sql.size() && (text.constData() == sql.constData() || text == sql);
+        return stmt && conn == &d && sameText && targets.size() == static_cast<size_t>(count) &&
+               !traceActive() && generation == routineGeneration();
+    }
     // Binds the value of the caller's parameter `param` to the slot it fills. Every run binds the
     // values of all the caller's parameters first.
     void bind(qsizetype param, const Variant& value) {

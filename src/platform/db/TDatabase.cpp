@@ -89,8 +89,7 @@ void TDatabase::CloseDataSets() {
         ds->Close();
 }
 
-Connection& TDatabase::connection() {
-    if (m_handle) return *m_handle;
+Connection& TDatabase::ownConnection() {
     if (!m_own) openOwn();
     return *m_own;
 }

@@ -53,7 +53,7 @@ public:
     void CloseDataSets();
 
     // The session to run statements on: the handle, or a connection of its own (opened on demand).
-    Connection& connection();
+    Connection& connection() { return m_handle ? *m_handle : ownConnection(); }
 
     bool InTransaction() const;
     void StartTransaction();
@@ -71,6 +71,7 @@ signals:
 
 private:
     void openOwn();
+    Connection& ownConnection();
     QString m_databaseName = QStringLiteral("Data_Base");
     QStringList m_params;
     Connection* m_handle = nullptr;

@@ -134,7 +134,7 @@ void TQuery::closeCursor() {
 }
 
 void TQuery::ExecSQL() {
-    Close();
+    if (Active()) Close();
     Connection& conn = Database()->connection();
     // Without a master the values are the parameters' own: the kept statement binds them directly.
     if (!m_dataSource) {
