@@ -172,6 +172,9 @@ BENCHMARK(BM_RepeatRaw)->Unit(benchmark::kMillisecond);
 // Keeps the time per iteration of every benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Plain text: the RATIO lines are read by scripts.
+    RatioReporter() : benchmark::ConsoleReporter(OO_None) {}
+
     std::map<std::string, double> perIteration;
 
     void ReportRuns(const std::vector<Run>& runs) override {
