@@ -22,8 +22,10 @@ namespace {
 struct Registry {
     QMutex mutex;
     QHash<QString, std::shared_ptr<const Routine>> routines;
-    std::atomic<int> generation{0};
 };
+
+// Bumped by every change of the registry, so that cached translations know when to look again.
+std::atomic<int> g_generation{0};
 
 Registry& registry() {
     static Registry r;
@@ -36,14 +38,14 @@ void registerRoutine(const Routine& routine) {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
     r.routines.insert(routine.name.trimmed().toUpper(), std::make_shared<const Routine>(routine));
-    ++r.generation;
+    ++g_generation;
 }
 
 void clearRoutines() {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
     r.routines.clear();
-    ++r.generation;
+    ++g_generation;
 }
 
 std::shared_ptr<const Routine> findRoutine(const QString& name) {
@@ -53,7 +55,7 @@ std::shared_ptr<const Routine> findRoutine(const QString& name) {
 }
 
 int routineGeneration() {
-    return registry().generation;
+    return g_generation;
 }
 
 // ---------------------------------------------------------------------------------------------------
