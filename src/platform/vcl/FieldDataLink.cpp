@@ -2,6 +2,8 @@
 
 #include "vcl/EventGuard.h"
 
+#include <QScopedValueRollback>
+
 namespace talvo::vcl {
 
 using namespace talvo::db;
@@ -16,7 +18,7 @@ void FieldDataLink::setDataSource(TDataSource* source) {
         m_data = connect(source, &TDataSource::DataChange, this,
                          [this](TDataSource*, TField* field) { sourceDataChange(field); });
         m_state = connect(source, &TDataSource::StateChange, this, [this] {
-            if (onDataChange) onDataChange();
+            if (onDataChange && !m_entering) onDataChange();
             if (onStateChange) onStateChange();
         });
     }
@@ -55,12 +57,13 @@ bool FieldDataLink::CanModify() const {
 bool FieldDataLink::Edit() {
     if (Editing()) return true;
     if (!CanModify()) return false;
+    const QScopedValueRollback entering(m_entering, true);
     DataSet()->Edit();
     return Editing();
 }
 
 void FieldDataLink::sourceDataChange(TField* field) {
-    if (field && field != Field()) return;
+    if (field ? field != Field() : m_entering) return;
     if (onDataChange) onDataChange();
 }
 

@@ -29,7 +29,9 @@ public:
     talvo::db::TDataSet* DataSet() const;
     bool Active() const;
     bool Editing() const;
-    // Starts editing when the dataset is browsing; false when the record cannot be changed.
+    // Starts editing when the dataset is browsing; false when the record cannot be changed. The edit
+    // state is not echoed back to this link's control as a record to show again: the control started
+    // it to write its own value (changes of single fields still reach it).
     bool Edit();
     bool CanModify() const;
 
@@ -45,6 +47,7 @@ private:
     QString m_fieldName;
     QMetaObject::Connection m_data;
     QMetaObject::Connection m_state;
+    bool m_entering = false;
 };
 
 } // namespace talvo::vcl

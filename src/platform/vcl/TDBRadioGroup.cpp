@@ -35,14 +35,11 @@ void TDBRadioGroup::showField() {
 
 void TDBRadioGroup::itemIndexChanged() {
     if (m_showing || ItemIndex() < 0) return;
-    // Putting the record in edit state shows the field again, which moves the check back: take the
-    // chosen value first.
-    const QString chosen = Value();
     if (!m_link->Edit()) {
         showField();
         return;
     }
-    Field()->setAsString(chosen);
+    Field()->setAsString(Value());
 }
 
 } // namespace talvo::vcl
