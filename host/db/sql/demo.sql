@@ -211,7 +211,8 @@ INSERT INTO TALVO_FIN__ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) V
     (6, 'CHEQUE PRÉ-DATADO', 'CH');
 
 -- ---------------------------------------------------------------------------------------------------
--- Commission types, one of each method, with criteria, bands and taxes
+-- Commission types, one of each method, with criteria, bands and taxes; only the pass-through type
+-- ("Repasse") issues payment slips, the one method whose window offers them
 
 INSERT INTO TALVO_FIN__TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO, COMISSAO_FIXA, COMISSAO_VARIAVEL,
     COMISSAO_ABAIXO_TABELA, FATURAMENTO, LIQUIDACAO, DEDUZ_ALIQUOTA_COMISSAO, APLICAR_ALIQUOTA_SOBRE_PRECO,
@@ -224,8 +225,8 @@ INSERT INTO TALVO_FIN__TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO, C
         0, 1, 2, 6,
         14, 7, NULL, 10,
         11, 4, 17, 12,
-        27, 1, 1, 2,
-        3, 1, 0, 0),
+        27, 0, NULL, NULL,
+        NULL, NULL, 0, 0),
     (2, 'Vendedor Interno - Sobre Preço', 'O', 0, 0, 0.5, 100, 0, 0, 0,
         0, 1, NULL, 6,
         NULL, 8, 9, 10,
@@ -242,14 +243,14 @@ INSERT INTO TALVO_FIN__TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO, C
         0, 1, NULL, 6,
         14, 7, NULL, 10,
         NULL, NULL, NULL, NULL,
-        NULL, 0, NULL, NULL,
-        NULL, NULL, 0, 0),
+        NULL, 1, 1, 2,
+        3, 1, 0, 0),
     (5, 'Televendas - Porcentagem do Sobre Preço', 'P', 0, 0, 0.75, 30, 70, 0, 1,
         15, 1, NULL, 6,
         NULL, 7, 9, 10,
         NULL, 4, NULL, NULL,
-        NULL, 1, 3, 4,
-        4, 3, 0, 0),
+        NULL, 0, NULL, NULL,
+        NULL, NULL, 0, 0),
     (6, 'Representante Varejo - Variável por Volume', 'V', 0, 0, 0, 60, 40, 0, 0,
         0, 1, 2, 6,
         NULL, 7, NULL, 10,
