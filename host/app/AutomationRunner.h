@@ -48,7 +48,6 @@ private:
     static QList<QPointer<QWidget>> openModalWindows();
 
     void expect(QObject* target, const QString& property, const QString& value);
-    void select(QObject* target, const QString& column, const QStringList& values);
     void typeText(QObject* target, const QString& text);
     void pressKey(QObject* target, const QString& key);
     void choose(QObject* target, const QString& item);
