@@ -2,6 +2,7 @@
 
 #include "GridDriver.h"
 #include "HostApp.h"
+#include "PreviewSaver.h"
 #include "TF_Fretes_CTRC.h"
 
 #include "db/Clock.h"
@@ -9,7 +10,6 @@
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
-#include "dotmatrix/TRDprint.h"
 #include "vcl/Dialogs.h"
 #include "vcl/TApplication.h"
 #include "vcl/TDBGrid.h"
@@ -349,7 +349,7 @@ void AutomationRunner::execute(const ScriptStep& step) {
         if (!widgetOf(resolve(a[0]), a[0])->grab().save(a[1]))
             stepError(QStringLiteral("cannot write %1").arg(a[1]));
     } else if (verb == QLatin1String("save-preview")) {
-        savePreview(a[0]);
+        talvo::host::PreviewSaver::save(a[0]);
     } else if (verb == QLatin1String("close")) {
         closeWindow(resolve(a[0]));
     } else if (verb == QLatin1String("expect-window") || verb == QLatin1String("expect-no-window")) {
@@ -548,18 +548,6 @@ void AutomationRunner::dump(QObject* target, const QString& file) {
     if (here.isValid() && data->BookmarkValid(here)) data->GotoBookmark(here);
     data->EnableControls();
     out.write(csv.toUtf8());
-}
-
-void AutomationRunner::savePreview(const QString& file) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        for (auto* printer : w->findChildren<dotmatrix::TRDprint*>()) {
-            if (printer->preview()) {
-                printer->saveAs(file);
-                return;
-            }
-        }
-    }
-    stepError(QStringLiteral("no preview is open"));
 }
 
 void AutomationRunner::closeWindow(QObject* target) {

@@ -52,7 +52,6 @@ private:
     void pressKey(QObject* target, const QString& key);
     void choose(QObject* target, const QString& item);
     void dump(QObject* target, const QString& file);
-    void savePreview(const QString& file);
     void closeWindow(QObject* target);
 
     HostApp& m_host;
