@@ -68,6 +68,19 @@ QString SqlRunner::format(const Variant& value) {
     return escapeText(value.asString());
 }
 
+QString SqlRunner::format(const Variant& value, const FormatSettings& national) {
+    if (value.type() != Variant::Type::Float && value.type() != Variant::Type::Int) return format(value);
+    const QString plain = format(value);
+    const bool negative = plain.startsWith(QLatin1Char('-'));
+    QString integer = plain.section(QLatin1Char('.'), 0, 0).mid(negative ? 1 : 0);
+    const QString fraction = plain.section(QLatin1Char('.'), 1, 1);
+    if (!national.thousandSeparator.isNull())
+        for (qsizetype at = integer.size() - 3; at > 0; at -= 3)
+            integer.insert(at, national.thousandSeparator);
+    return (negative ? QStringLiteral("-") : QString()) + integer +
+           (fraction.isEmpty() ? QString() : national.decimalSeparator + fraction);
+}
+
 void SqlRunner::run(const QString& statement) {
     if (db::SqlTranslator::translate(statement)->kind != db::TranslatedStatement::Query) {
         m_out << m_connection.execute(statement) << '\n';
@@ -82,7 +95,7 @@ void SqlRunner::run(const QString& statement) {
     while (cursor->next()) {
         line.clear();
         for (int i = 0; i < cursor->columnCount(); ++i)
-            line.append(format(cursor->value(i)));
+            line.append(m_national ? format(cursor->value(i), *m_national) : format(cursor->value(i)));
         m_out << line.join(QLatin1Char('\t')) << '\n';
     }
     m_out.flush();
