@@ -7,13 +7,13 @@ mkdir -p "$data_dir"
 db=$data_dir/demo.db
 
 [ -f "$db" ] || "$build/host/talvo-sql" --init "$db"
-# Numbers as the user reads them: the system's separators, Brazil's when the system names none.
+# Numbers with the user's decimal separator: the system's, a comma when the system names none.
 sql() { "$build/host/talvo-sql" --local-numbers --db "$db" "$1"; }
 echo "== Base de demonstração: $db"
 echo "== Espécies de comissão"
 sql "SELECT CODIGO_ESPECIE, NOME, OPERACAO, VISIBILIDADE_VENDAS FROM TALVO_FIN.ESPECIE_COMISSAO ORDER BY CODIGO_ESPECIE"
 echo "== Conhecimentos de transporte"
-sql "SELECT CODIGO_EMPRESA, NUMERO_CTRC, DATA_EMISSAO, STATUS, NOME_REMETENTE, NOME_DESTINATARIO, VALOR_TOTAL FROM TALVO.V_FRETES_CTRC ORDER BY CODIGO_EMPRESA, NUMERO_CTRC"
+sql "SELECT CODIGO_EMPRESA, NUMERO_CTRC, TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') AS DATA_EMISSAO, STATUS, NOME_REMETENTE, NOME_DESTINATARIO, VALOR_TOTAL FROM TALVO.V_FRETES_CTRC ORDER BY CODIGO_EMPRESA, NUMERO_CTRC"
 echo
 
 exec bash scripts/run-host.sh "$build" "$db"

@@ -69,16 +69,10 @@ QString SqlRunner::format(const Variant& value) {
 }
 
 QString SqlRunner::format(const Variant& value, const FormatSettings& national) {
-    if (value.type() != Variant::Type::Float && value.type() != Variant::Type::Int) return format(value);
-    const QString plain = format(value);
-    const bool negative = plain.startsWith(QLatin1Char('-'));
-    QString integer = plain.section(QLatin1Char('.'), 0, 0).mid(negative ? 1 : 0);
-    const QString fraction = plain.section(QLatin1Char('.'), 1, 1);
-    if (!national.thousandSeparator.isNull())
-        for (qsizetype at = integer.size() - 3; at > 0; at -= 3)
-            integer.insert(at, national.thousandSeparator);
-    return (negative ? QStringLiteral("-") : QString()) + integer +
-           (fraction.isEmpty() ? QString() : national.decimalSeparator + fraction);
+    // The user's decimal separator; no grouping, so that codes and numbers of documents read as they are.
+    QString text = format(value);
+    if (value.type() == Variant::Type::Float) text.replace(QLatin1Char('.'), national.decimalSeparator);
+    return text;
 }
 
 void SqlRunner::run(const QString& statement) {

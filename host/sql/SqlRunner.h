@@ -20,7 +20,7 @@ class SqlRunner {
 public:
     SqlRunner(db::Connection& connection, QTextStream& out) : m_connection(connection), m_out(out) {}
 
-    // Numbers as the user reads them (separators of `settings`) instead of the plain form.
+    // Numbers with the user's decimal separator (that of `settings`) instead of the plain form.
     void setNationalNumbers(const FormatSettings& settings) { m_national = settings; }
 
     // Throws EDatabaseError when the statement fails.
@@ -30,7 +30,7 @@ public:
     // "dd/mm/yyyy hh:nn:ss", blobs by their size; tabs, line breaks and backslashes in texts are
     // escaped (\t, \r, \n, \\) so that every row stays on one line.
     static QString format(const Variant& value);
-    // As format, with numbers in the given national settings: grouped thousands, its decimal separator.
+    // As format, with the decimal separator of the given national settings (no grouping).
     static QString format(const Variant& value, const FormatSettings& national);
 
 private:

@@ -29,8 +29,8 @@ const char* const kUsageText =
     "     talvo-sql --init ARQUIVO\n"
     "Sem comando, lê os comandos da entrada padrão, cada um terminado por uma "
     "linha contendo apenas \"/\".\n"
-    "--local-numbers escreve os números como o usuário os lê (separadores do "
-    "sistema; do Brasil quando o sistema não define nenhum).\n";
+    "--local-numbers escreve os números com o separador decimal do usuário (o do sistema; a "
+    "vírgula quando o sistema não define nenhum).\n";
 
 struct Options {
     QString db;
