@@ -1,11 +1,11 @@
 #include "shell/U_Library.h"
 
+#include "commission/U_Tipo_Comissao.h"
 #include "core/Exception.h"
 #include "core/FormatSettings.h"
 #include "core/Variant.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
-#include "framework/C_Form5.h"
 #include "jsonmap/UDeDadosParaJSON.h"
 #include "search/C_PesquisaGlobal.h"
 #include "search/C_PesquisaGlobal2.h"
@@ -56,11 +56,7 @@ void requireLoaded() {
 }
 
 talvo::vcl::TForm* newTipoComissaoWindow() {
-    // A plain framework window stands in until the commission type list window exists.
-    auto* form = talvo::vcl::TForm::Create<TF_Single_Form5>(talvo::vcl::Application()->Handle());
-    form->setObjectName(QStringLiteral("F_Tipo_Comissao"));
-    form->setCaption(QStringLiteral("Tipo Comissão"));
-    return form;
+    return talvo::vcl::TForm::Create<TF_Tipo_Comissao>(talvo::vcl::Application()->Handle());
 }
 
 } // namespace

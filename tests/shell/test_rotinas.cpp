@@ -76,7 +76,7 @@ TEST_F(Rotinas, BuscaCampo) {
     const Variant nome =
         BuscaCampo(QStringLiteral("TALVO_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
                    QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("CODIGO_EMPRESA > 2"), Variant(3.0));
-    EXPECT_EQ(nome.asString(), "Quelmar Alimentos S.A.");
+    EXPECT_EQ(nome.asString(), "QUELMAR ALIMENTOS S.A.");
     ASSERT_EQ(trace.records().size(), 1);
     EXPECT_EQ(
         trace.records()[0].sql,

@@ -26,13 +26,13 @@ INSERT INTO TALVO__CEP (CEP, LOGRADOURO, CODIGO_CIDADE) VALUES
 
 INSERT INTO TALVO_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, INSCRICAO_ESTADUAL, ENDERECO,
                                 CODIGO_CIDADE) VALUES
-    (1, 'Frigorífico Dorvalha Ltda', 'Dorvalha Carnes', '03.512.784/0001-60', '28.341.552-7',
+    (1, 'FRIGORÍFICO DORVALHA LTDA', 'Dorvalha Carnes', '03.512.784/0001-60', '28.341.552-7',
         'Rodovia BR-163, Km 412', 1),
-    (2, 'Frigorífico Dorvalha Ltda - Filial Dourados', 'Dorvalha Dourados', '03.512.784/0002-41', '28.341.553-5',
+    (2, 'FRIGORÍFICO DORVALHA LTDA - FILIAL DOURADOS', 'Dorvalha Dourados', '03.512.784/0002-41', '28.341.553-5',
         'Rodovia MS-156, Km 8', 2),
-    (3, 'Quelmar Alimentos S.A.', 'Quelmar', '07.229.118/0001-05', '562.118.903.114',
+    (3, 'QUELMAR ALIMENTOS S.A.', 'Quelmar', '07.229.118/0001-05', '562.118.903.114',
         'Av. Manoel Goulart, 2650', 8),
-    (4, 'Quelmar Alimentos S.A. - CD Araçatuba', 'Quelmar CD Araçatuba', '07.229.118/0003-77', '177.402.651.110',
+    (4, 'QUELMAR ALIMENTOS S.A. - CD ARAÇATUBA', 'Quelmar CD Araçatuba', '07.229.118/0003-77', '177.402.651.110',
         'Av. Waldemar Alves, 1420', 9);
 
 INSERT INTO TALVO__CONFIG_TALVO (ID_CONFIG, UTILIZA_ICMS_ST_ANTECIPADO, UTILIZA_CONTABILIZACAO_ONLINE,
@@ -169,45 +169,50 @@ INSERT INTO TALVO_FIN__CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CGC, CODIGO_CIDADE
     (7, 'Distribuidora de Alimentos Curitibana Ltda', '63.852.741/0001-25', 12, 7),
     (8, 'Restaurante Sabor do Cerrado Ltda', '74.159.263/0001-58', 1, 1);
 
--- Codes differ from the sequential numbers on purpose: records store the sequential number.
+-- Codes differ from the sequential numbers on purpose: records store the sequential number, except the
+-- Fundersul column of the commission types, which holds the kind's code as the register writes it.
+-- Names are kept in capitals, as the search dialogs look them up by upper-cased words.
 INSERT INTO TALVO_FIN__ESPECIE_COMISSAO (SEQUENCIAL_ESPECIE_COMISSAO, CODIGO_ESPECIE, NOME, OPERACAO,
                                          VISIBILIDADE_VENDAS) VALUES
-    (1, 10, 'Comissão Fixa sobre Vendas', 'C', 1),
-    (2, 11, 'Comissão Variável sobre Vendas', 'C', 1),
-    (3, 12, 'Prêmio por Indicador Comercial', 'C', 1),
-    (4, 13, 'Estorno de Devolução/Descontos', 'C', 1),
-    (5, 14, 'Comissão sobre Fretes', 'C', 0),
-    (6, 20, 'Pagamento de Comissão (Fechamento)', 'D', 1),
-    (7, 21, 'Devolução de Vendas', 'D', 1),
-    (8, 22, 'Descontos Concedidos', 'D', 1),
-    (9, 23, 'Venda Abaixo da Tabela', 'D', 0),
-    (10, 24, 'Estorno de Comissão (Liquidação)', 'D', 1),
-    (11, 25, 'Estorno por Conversão de Títulos', 'D', 1),
-    (12, 26, 'Estorno de GNRE (ICMS ST)', 'D', 1),
-    (13, 27, 'Desconto Fundersul', 'D', 0),
-    (14, 28, 'Retenção de IRRF sobre Comissão', 'D', 1),
-    (15, 29, 'Retenção de ISS sobre Comissão', 'D', 1),
-    (16, 30, 'Adiantamento de Comissão', 'D', 0),
-    (17, 40, 'Conta Gráfica - Demonstrativo', 'M', 1),
-    (18, 41, 'Conta Gráfica - Representantes Externos', 'M', 0);
+    (1, 10, 'COMISSÃO FIXA SOBRE VENDAS', 'C', 1),
+    (2, 11, 'COMISSÃO VARIÁVEL SOBRE VENDAS', 'C', 1),
+    (3, 12, 'PRÊMIO POR INDICADOR COMERCIAL', 'C', 1),
+    (4, 13, 'ESTORNO DE DEVOLUÇÃO/DESCONTOS', 'C', 1),
+    (5, 14, 'COMISSÃO SOBRE FRETES', 'C', 0),
+    (6, 20, 'PAGAMENTO DE COMISSÃO (FECHAMENTO)', 'D', 1),
+    (7, 21, 'DEVOLUÇÃO DE VENDAS', 'D', 1),
+    (8, 22, 'DESCONTOS CONCEDIDOS', 'D', 1),
+    (9, 23, 'VENDA ABAIXO DA TABELA', 'D', 0),
+    (10, 24, 'ESTORNO DE COMISSÃO (LIQUIDAÇÃO)', 'D', 1),
+    (11, 25, 'ESTORNO POR CONVERSÃO DE TÍTULOS', 'D', 1),
+    (12, 26, 'ESTORNO DE GNRE (ICMS ST)', 'D', 1),
+    (13, 27, 'DESCONTO FUNDERSUL', 'D', 0),
+    (14, 28, 'RETENÇÃO DE IRRF SOBRE COMISSÃO', 'D', 1),
+    (15, 29, 'RETENÇÃO DE ISS SOBRE COMISSÃO', 'D', 1),
+    (16, 30, 'ADIANTAMENTO DE COMISSÃO', 'D', 0),
+    (17, 40, 'CONTA GRÁFICA - DEMONSTRATIVO', 'M', 1),
+    (18, 41, 'CONTA GRÁFICA - REPRESENTANTES EXTERNOS', 'M', 0),
+    (19, 42, 'CONTA GRÁFICA - SUPERVISORES DE VENDAS', 'M', 1),
+    (20, 43, 'CONTA GRÁFICA - TELEVENDAS', 'M', 1);
 
 INSERT INTO TALVO_FIN__ESPECIE_TITULO (SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE, DESCRICAO) VALUES
-    (1, 'DM', 'Duplicata Mercantil'),
-    (2, 'NP', 'Nota Promissória'),
-    (3, 'BOL', 'Boleto Bancário'),
-    (4, 'CH', 'Cheque'),
-    (5, 'DS', 'Duplicata de Serviço');
+    (1, 'DM', 'DUPLICATA MERCANTIL'),
+    (2, 'NP', 'NOTA PROMISSÓRIA'),
+    (3, 'BOL', 'BOLETO BANCÁRIO'),
+    (4, 'CH', 'CHEQUE'),
+    (5, 'DS', 'DUPLICATA DE SERVIÇO');
 
 INSERT INTO TALVO_FIN__ESPECIE_COBRANCA (ID_ESPECIE_COBRANCA, DESCRICAO, TIPO) VALUES
-    (1, 'À Vista - Dinheiro', 'AV'),
-    (2, 'À Vista - Depósito em Conta', 'AV'),
-    (3, 'Boleto Bancário - Banco do Brasil', 'BL'),
-    (4, 'Boleto Bancário - Sicredi', 'BL'),
-    (5, 'Carteira', 'CT'),
-    (6, 'Cheque Pré-datado', 'CH');
+    (1, 'À VISTA - DINHEIRO', 'AV'),
+    (2, 'À VISTA - DEPÓSITO EM CONTA', 'AV'),
+    (3, 'BOLETO BANCÁRIO - BANCO DO BRASIL', 'BL'),
+    (4, 'BOLETO BANCÁRIO - SICREDI', 'BL'),
+    (5, 'CARTEIRA', 'CT'),
+    (6, 'CHEQUE PRÉ-DATADO', 'CH');
 
 -- ---------------------------------------------------------------------------------------------------
--- Commission types, one of each method, with criteria, bands and taxes
+-- Commission types, one of each method, with criteria, bands and taxes; only the pass-through type
+-- ("Repasse") issues payment slips, the one method whose window offers them
 
 INSERT INTO TALVO_FIN__TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO, COMISSAO_FIXA, COMISSAO_VARIAVEL,
     COMISSAO_ABAIXO_TABELA, FATURAMENTO, LIQUIDACAO, DEDUZ_ALIQUOTA_COMISSAO, APLICAR_ALIQUOTA_SOBRE_PRECO,
@@ -220,8 +225,8 @@ INSERT INTO TALVO_FIN__TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO, C
         0, 1, 2, 6,
         14, 7, NULL, 10,
         11, 4, 17, 12,
-        NULL, 1, 1, 2,
-        3, 1, 0, 0),
+        27, 0, NULL, NULL,
+        NULL, NULL, 0, 0),
     (2, 'Vendedor Interno - Sobre Preço', 'O', 0, 0, 0.5, 100, 0, 0, 0,
         0, 1, NULL, 6,
         NULL, 8, 9, 10,
@@ -238,19 +243,19 @@ INSERT INTO TALVO_FIN__TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO, COMPOSICAO, C
         0, 1, NULL, 6,
         14, 7, NULL, 10,
         NULL, NULL, NULL, NULL,
-        NULL, 0, NULL, NULL,
-        NULL, NULL, 0, 0),
+        NULL, 1, 1, 2,
+        3, 1, 0, 0),
     (5, 'Televendas - Porcentagem do Sobre Preço', 'P', 0, 0, 0.75, 30, 70, 0, 1,
         15, 1, NULL, 6,
         NULL, 7, 9, 10,
         NULL, 4, NULL, NULL,
-        NULL, 1, 3, 4,
-        4, 3, 0, 0),
+        NULL, 0, NULL, NULL,
+        NULL, NULL, 0, 0),
     (6, 'Representante Varejo - Variável por Volume', 'V', 0, 0, 0, 60, 40, 0, 0,
         0, 1, 2, 6,
         NULL, 7, NULL, 10,
         NULL, NULL, 18, NULL,
-        NULL, 0, NULL, NULL,
+        27, 0, NULL, NULL,
         NULL, NULL, 0, 250),
     (7, 'Equipe Quelmar - Volume Recebido no Período', 'L', 0, 0, 0, 0, 100, 0, 0,
         0, 1, 2, 6,

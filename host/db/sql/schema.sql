@@ -297,8 +297,8 @@ CREATE TABLE TALVO_FIN__RELACIONAMENTO_TITULO_RECEBER (
     PRIMARY KEY (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA)
 );
 
--- Commission types. The kind columns hold SEQUENCIAL_ESPECIE_COMISSAO values; the Fundersul column is
--- kept without a constraint because the register writes it as typed.
+-- Commission types. The kind columns hold SEQUENCIAL_ESPECIE_COMISSAO values; the Fundersul column holds
+-- the kind's CODIGO_ESPECIE, without a constraint, because the register writes it as typed.
 CREATE TABLE TALVO_FIN__TIPO_COMISSAO (
     ID_TIPO_COMISSAO              NUMBER PRIMARY KEY,
     DESCRICAO                     VARCHAR2(60) NOT NULL,

@@ -10,9 +10,22 @@ namespace talvo::vcl {
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
-    connect(this, &QComboBox::currentTextChanged, this,
-            [this] { dispatchEvent(this, [this] { emit Change(); }); });
-    connect(this, &QComboBox::activated, this, [this] { dispatchEvent(this, [this] { emit Click(); }); });
+    // As in the classic toolkit, Change answers the user only: setting ItemIndex or Text from code is
+    // quiet, so handlers that set the combo while reacting to a change do not run again.
+    connect(this, &QComboBox::activated, this, [this] {
+        dispatchEvent(this, [this] {
+            emit Click();
+            emit Change();
+        });
+    });
+}
+
+void TComboBox::setEditable(bool editable) {
+    QComboBox::setEditable(editable);
+    QLineEdit* edit = lineEdit();
+    if (!edit || edit->property("talvoChange").toBool()) return;
+    edit->setProperty("talvoChange", true);
+    connect(edit, &QLineEdit::textEdited, this, [this] { dispatchEvent(this, [this] { emit Change(); }); });
 }
 
 QStringList TComboBox::Items() const {

@@ -6,8 +6,9 @@ namespace talvo::vcl {
 
 enum class TComboBoxStyle { csDropDown, csDropDownList };
 
-// A combo box: Items, ItemIndex, Text; csDropDownList allows only the listed items. Change fires on
-// every change of the text or the choice, Click when the user picks an item.
+// A combo box: Items, ItemIndex, Text; csDropDownList allows only the listed items. Click fires when the
+// user picks an item, Change when the user picks an item or types; neither fires when code sets the
+// choice or the text.
 class TComboBox : public QComboBox {
     Q_OBJECT
     Q_PROPERTY(QStringList Items READ Items WRITE setItems)
@@ -23,6 +24,7 @@ public:
     QString Text() const { return currentText(); }
     void setText(const QString& text);
     void setStyle(TComboBoxStyle style);
+    void setEditable(bool editable);
 
 Q_SIGNALS:
     void Change();

@@ -83,8 +83,10 @@ void TDBGrid::setColumnList(const QStringList& entries) {
         else if (a == QLatin1String("L"))
             alignment = Qt::AlignLeft;
         bool ok = false;
-        const int width = parts.value(2).toInt(&ok);
-        TColumn* c = m_columns.Add(parts.value(0).trimmed(), parts.value(1), ok ? width : 64, alignment);
+        int width = parts.value(2).toInt(&ok);
+        // No width given: the default width, widened to show the whole title.
+        if (!ok) width = std::max(64, fontMetrics().horizontalAdvance(parts.value(1)) + 12);
+        TColumn* c = m_columns.Add(parts.value(0).trimmed(), parts.value(1), width, alignment);
         if (parts.size() > 4) c->setVisible(parts[4].trimmed() != QLatin1String("0"));
     }
 }

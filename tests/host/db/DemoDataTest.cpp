@@ -31,18 +31,22 @@ TEST_F(DemoDataTest, HoldsEveryCaseTheWindowsShow) {
     struct Check {
         const char* what;
         const char* sql;
+        qint64 atLeast = 1;
     };
     const Check checks[] = {
         {"credit kinds for sales",
-         "SELECT COUNT(*) FROM TALVO_FIN.ESPECIE_COMISSAO WHERE OPERACAO = 'C' AND VISIBILIDADE_VENDAS = 1"},
+         "SELECT COUNT(*) FROM TALVO_FIN.ESPECIE_COMISSAO WHERE OPERACAO = 'C' AND VISIBILIDADE_VENDAS = 1",
+         3},
         {"credit kinds hidden from sales",
          "SELECT COUNT(*) FROM TALVO_FIN.ESPECIE_COMISSAO WHERE OPERACAO = 'C' AND VISIBILIDADE_VENDAS = 0"},
         {"debit kinds for sales",
-         "SELECT COUNT(*) FROM TALVO_FIN.ESPECIE_COMISSAO WHERE OPERACAO = 'D' AND VISIBILIDADE_VENDAS = 1"},
+         "SELECT COUNT(*) FROM TALVO_FIN.ESPECIE_COMISSAO WHERE OPERACAO = 'D' AND VISIBILIDADE_VENDAS = 1",
+         3},
         {"debit kinds hidden from sales",
          "SELECT COUNT(*) FROM TALVO_FIN.ESPECIE_COMISSAO WHERE OPERACAO = 'D' AND VISIBILIDADE_VENDAS = 0"},
         {"statement kinds for sales",
-         "SELECT COUNT(*) FROM TALVO_FIN.ESPECIE_COMISSAO WHERE OPERACAO = 'M' AND VISIBILIDADE_VENDAS = 1"},
+         "SELECT COUNT(*) FROM TALVO_FIN.ESPECIE_COMISSAO WHERE OPERACAO = 'M' AND VISIBILIDADE_VENDAS = 1",
+         3},
         {"statement kinds hidden",
          "SELECT COUNT(*) FROM TALVO_FIN.ESPECIE_COMISSAO WHERE OPERACAO = 'M' AND VISIBILIDADE_VENDAS = 0"},
         {"a cancelled price table", "SELECT COUNT(*) FROM TALVO_VEN.TABELA_PRECO WHERE CANCELADO = 1"},
@@ -99,7 +103,7 @@ TEST_F(DemoDataTest, HoldsEveryCaseTheWindowsShow) {
          "SELECT COUNT(*) FROM TALVO.FRETES_CTRC WHERE QUEMPAGA IN (1, 3)"},
     };
     for (const Check& c : checks)
-        EXPECT_GE(count(db(), QString::fromUtf8(c.sql)), 1) << c.what;
+        EXPECT_GE(count(db(), QString::fromUtf8(c.sql)), c.atLeast) << c.what;
 
     EXPECT_EQ(
         rows(db(), QStringLiteral("SELECT DISTINCT COMPOSICAO FROM TALVO_FIN.TIPO_COMISSAO ORDER BY 1")),
@@ -136,6 +140,7 @@ TEST_F(DemoDataTest, SequencesStartAboveTheDemoKeys) {
          "ID_COMISSAO_VARIAVEL_VOLUME"},
         {"TALVO_FIN.SQ_COMISSAO_VARIAVEL_INDICADOR", "TALVO_FIN.COMISSAO_VARIAVEL_INDICADOR",
          "ID_COMISSAO_VARIAVEL_INDICADOR"},
+        {"TALVO_FIN.SQ_ESPECIE_COMISSAO", "TALVO_FIN.ESPECIE_COMISSAO", "SEQUENCIAL_ESPECIE_COMISSAO"},
     };
     for (const Key& k : keys) {
         const qint64 next = count(
@@ -144,6 +149,76 @@ TEST_F(DemoDataTest, SequencesStartAboveTheDemoKeys) {
         const qint64 highest = count(db(), QStringLiteral("SELECT MAX(%1) FROM %2")
                                                .arg(QString::fromUtf8(k.column), QString::fromUtf8(k.table)));
         EXPECT_GT(next, highest) << k.sequence;
+    }
+}
+
+TEST_F(DemoDataTest, CommissionTypesReferToKindsOfTheRightOperation) {
+    // Codes and sequential numbers overlap (code 10 is sequential 1, sequential 10 is code 24), so only the
+    // operation of the kind a column reaches tells a stored code from a stored sequential number.
+    struct Column {
+        const char* name;
+        const char* operation;
+        const char* key;
+    };
+    const Column columns[] = {
+        {"SEQUENCIAL_ESPECIE_COMISSAO", "C", "SEQUENCIAL_ESPECIE_COMISSAO"},
+        {"ESPECIE_COMISSAO_VARIAVEL", "C", "SEQUENCIAL_ESPECIE_COMISSAO"},
+        {"ESPECIE_COMISSAO_PAGAMENTO", "D", "SEQUENCIAL_ESPECIE_COMISSAO"},
+        {"ESPECIE_COMISSAO_IRRF", "D", "SEQUENCIAL_ESPECIE_COMISSAO"},
+        {"ESPECIE_COMISSAO_DEVOLUCAO", "D", "SEQUENCIAL_ESPECIE_COMISSAO"},
+        {"ESPECIE_PRECO_ABAIXO_TABELA", "D", "SEQUENCIAL_ESPECIE_COMISSAO"},
+        {"ESPECIE_ESTORNO_LIQUIDACAO", "D", "SEQUENCIAL_ESPECIE_COMISSAO"},
+        {"ESPECIE_COMISSAO_CONVERSAO", "D", "SEQUENCIAL_ESPECIE_COMISSAO"},
+        {"ESPECIE_ESTORNO_DEBITO", "C", "SEQUENCIAL_ESPECIE_COMISSAO"},
+        {"ESPECIE_CONTA_GRAFICA", "M", "SEQUENCIAL_ESPECIE_COMISSAO"},
+        {"ESPECIE_COMISSAO_DEB_GNRE", "D", "SEQUENCIAL_ESPECIE_COMISSAO"},
+        {"ESPECIE_COMISSAO_FUNDERSUL", "D", "CODIGO_ESPECIE"},
+    };
+    for (const Column& c : columns) {
+        const QString column = QString::fromUtf8(c.name);
+        EXPECT_GE(
+            count(db(), QStringLiteral("SELECT COUNT(*) FROM TALVO_FIN.TIPO_COMISSAO WHERE %1 IS NOT NULL")
+                            .arg(column)),
+            1)
+            << c.name << " is set in some type";
+        const QString wrong =
+            QStringLiteral("SELECT COUNT(*) FROM TALVO_FIN.TIPO_COMISSAO T WHERE T.%1 IS NOT NULL "
+                           "AND NOT EXISTS (SELECT 1 FROM TALVO_FIN.ESPECIE_COMISSAO E "
+                           "WHERE E.%2 = T.%1 AND E.OPERACAO = '%3')")
+                .arg(column, QString::fromUtf8(c.key), QString::fromUtf8(c.operation));
+        EXPECT_EQ(count(db(), wrong), 0) << c.name;
+    }
+    const QString taxKinds = QStringLiteral(
+        "SELECT COUNT(*) FROM TALVO_FIN.TIPO_COMISSAO_IMPOSTO I WHERE NOT EXISTS (SELECT 1 FROM "
+        "TALVO_FIN.ESPECIE_COMISSAO E WHERE E.SEQUENCIAL_ESPECIE_COMISSAO = I.SEQUENCIAL_ESPECIE_COMISSAO "
+        "AND E.OPERACAO = 'D')");
+    EXPECT_EQ(count(db(), taxKinds), 0) << "tax deductions post to debit kinds";
+}
+
+TEST_F(DemoDataTest, SearchedNamesAreInCapitalsAndFoundByUpperCasedWords) {
+    struct Table {
+        const char* table;
+        const char* column;
+        const char* word;
+        qint64 found;
+    };
+    const Table tables[] = {
+        {"TALVO_FIN.ESPECIE_COMISSAO", "NOME", "%GRÁFICA%", 4},
+        {"TALVO_FIN.ESPECIE_TITULO", "DESCRICAO", "%DUPLICATA%", 2},
+        {"TALVO_FIN.ESPECIE_COBRANCA", "DESCRICAO", "%BOLETO%", 2},
+        {"TALVO_FIS.EMPRESA", "RAZAO_SOCIAL", "%DORVALHA%", 2},
+    };
+    for (const Table& t : tables) {
+        const QString table = QString::fromUtf8(t.table);
+        const QString column = QString::fromUtf8(t.column);
+        EXPECT_EQ(
+            count(db(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 <> UPPER(%2)").arg(table, column)),
+            0)
+            << t.table;
+        EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 LIKE :w").arg(table, column),
+                        {{QStringLiteral("w"), QString::fromUtf8(t.word)}}),
+                  t.found)
+            << t.table;
     }
 }
 
@@ -361,7 +436,7 @@ TEST_F(DemoDataTest, CommissionWindowStatementsRunOnTheSchema) {
          "T.ESPECIE_CONTA_GRAFICA "
          "LEFT JOIN TALVO_FIN.ESPECIE_COMISSAO EDG ON EDG.SEQUENCIAL_ESPECIE_COMISSAO = "
          "T.ESPECIE_COMISSAO_DEB_GNRE "
-         "LEFT JOIN TALVO_FIN.ESPECIE_COMISSAO ESF ON ESF.SEQUENCIAL_ESPECIE_COMISSAO = "
+         "LEFT JOIN TALVO_FIN.ESPECIE_COMISSAO ESF ON ESF.CODIGO_ESPECIE = "
          "T.ESPECIE_COMISSAO_FUNDERSUL "
          "LEFT JOIN TALVO_FIN.ESPECIE_COMISSAO ECT ON ECT.SEQUENCIAL_ESPECIE_COMISSAO = "
          "T.ESPECIE_COMISSAO_CONVERSAO "
@@ -456,8 +531,10 @@ TEST_F(DemoDataTest, CommissionWindowStatementsRunOnTheSchema) {
         rows(db(), QString::fromUtf8(statements[0].sql), {{QStringLiteral("ID_TIPO_COMISSAO"), 1.0}});
     ASSERT_EQ(type1.size(), 1);
     EXPECT_TRUE(type1[0].contains(
-        QStringLiteral("|10|Comissão Fixa sobre Vendas|11|Comissão Variável sobre Vendas|")))
+        QStringLiteral("|10|COMISSÃO FIXA SOBRE VENDAS|11|COMISSÃO VARIÁVEL SOBRE VENDAS|")))
         << type1[0].toStdString();
+    EXPECT_TRUE(type1[0].contains(QStringLiteral("|DESCONTO FUNDERSUL|")))
+        << "the Fundersul kind by its code";
 }
 
 } // namespace

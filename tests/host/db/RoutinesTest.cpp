@@ -82,8 +82,8 @@ TEST_F(RoutinesTest, CompanyPermissionLimitsTheCompanyList) {
 
     db().execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_USUARIO('MARIA'); END;"));
     EXPECT_EQ(rows(db(), companies),
-              (QStringList{QStringLiteral("1|( 01) Frigorífico Dorvalha Ltda"),
-                           QStringLiteral("2|( 02) Frigorífico Dorvalha Ltda - Filial Dourados")}));
+              (QStringList{QStringLiteral("1|( 01) FRIGORÍFICO DORVALHA LTDA"),
+                           QStringLiteral("2|( 02) FRIGORÍFICO DORVALHA LTDA - FILIAL DOURADOS")}));
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT TALVO.PERMISSAO_EMPRESA(3) FROM DUAL")).asInteger(), 0);
 }
 

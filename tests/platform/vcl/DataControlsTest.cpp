@@ -4,10 +4,14 @@
 
 #include "MemDataSet.h"
 
+#include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
+#include "vcl/DataBinding.h"
+#include "vcl/TDBEdit.h"
 #include "vcl/TDBLookupComboBox.h"
 #include "vcl/TDBRadioGroup.h"
+#include "vcl/TForm.h"
 #include "vcl/TMaskEdit.h"
 #include "vcl/TPageControl.h"
 #include "vcl/TTabSheet.h"
@@ -43,6 +47,36 @@ std::unique_ptr<MemDataSet> empresas() {
 }
 
 } // namespace
+
+TEST(DataBinding, ANamedWindowSourceBindsToTheOwningWindowOnly) {
+    auto ds = tipos();
+    // Two list windows of one name, each owning a detail window that names "F_Lista.DS".
+    auto makeList = [&](TForm& list) {
+        list.setObjectName("F_Lista");
+        auto* source = new TDataSource(&list);
+        source->setObjectName("DS");
+        source->setDataSet(ds.get());
+        auto* detail = new TForm(&list);
+        detail->setObjectName("F_Detalhe");
+        auto* edit = new TDBEdit(detail);
+        edit->setObjectName("DBEdit1");
+        edit->setProperty("dataSource", "F_Lista.DS");
+        edit->setProperty("dataField", "OPERACAO");
+        DataBinding::resolve(detail, edit);
+        return std::make_pair(source, edit);
+    };
+    TForm first, second;
+    const auto [firstSource, firstEdit] = makeList(first);
+    const auto [secondSource, secondEdit] = makeList(second);
+    EXPECT_EQ(firstEdit->DataSource(), firstSource);
+    EXPECT_EQ(secondEdit->DataSource(), secondSource);
+    EXPECT_EQ(firstEdit->Text(), "D");
+
+    TForm orphan;
+    TDBEdit stray(&orphan);
+    stray.setProperty("dataSource", "F_Lista.DS");
+    EXPECT_THROW(DataBinding::resolve(&orphan, &stray), Exception) << "no owning window of that name";
+}
 
 TEST(DBRadioGroup, ShowsTheFieldByValueAndWritesTheChosenValue) {
     auto ds = tipos();

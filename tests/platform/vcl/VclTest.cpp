@@ -7,9 +7,12 @@
 #include "vcl/TApplication.h"
 #include "vcl/TButton.h"
 #include "vcl/TCheckBox.h"
+#include "vcl/TColor.h"
+#include "vcl/TComboBox.h"
 #include "vcl/TCustomRadioGroup.h"
 #include "vcl/TDBCheckBox.h"
 #include "vcl/TDBEdit.h"
+#include "vcl/TDBGrid.h"
 #include "vcl/TDBNumEdit.h"
 #include "vcl/TDBRadioGroup.h"
 #include "vcl/TEdit.h"
@@ -259,6 +262,52 @@ TEST_F(VclTest, SortedListBoxKeepsItsItemsInOrder) {
     list.setSorted(false);
     list.Add(QStringLiteral("Banco"));
     EXPECT_EQ(list.Items().last(), QStringLiteral("Banco"));
+}
+
+TEST_F(VclTest, ComboChangeAnswersTheUserButNotCode) {
+    TComboBox combo;
+    combo.setStyle(TComboBoxStyle::csDropDownList);
+    combo.setItems({QStringLiteral("Padrão"), QStringLiteral("Sobre Preço"), QStringLiteral("Margem")});
+    int changes = 0;
+    QObject::connect(&combo, &TComboBox::Change, [&] { ++changes; });
+
+    combo.setItemIndex(2);
+    combo.setText(QStringLiteral("Padrão"));
+    EXPECT_EQ(changes, 0) << "code setting the choice stays quiet";
+    EXPECT_EQ(combo.ItemIndex(), 0);
+
+    combo.show();
+    QTest::keyClick(&combo, Qt::Key_Down); // the user moves to the next item
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    EXPECT_EQ(changes, 1);
+
+    TComboBox typed;
+    int typedChanges = 0;
+    QObject::connect(&typed, &TComboBox::Change, [&] { ++typedChanges; });
+    typed.setText(QStringLiteral("abc"));
+    EXPECT_EQ(typedChanges, 0);
+    typed.show();
+    QTest::keyClicks(&typed, QStringLiteral("xy"));
+    EXPECT_EQ(typedChanges, 2);
+}
+
+TEST_F(VclTest, ClassicColoursPaintEditsAndGrids) {
+    EXPECT_EQ(ColorToQColor(clNavy), QColor(0, 0, 128)) << "stored as blue, green, red";
+    EXPECT_EQ(ColorToQColor(0x0080FF), QColor(255, 128, 0));
+    const QPalette palette = QApplication::palette();
+    EXPECT_EQ(ColorToQColor(clWindow), palette.color(QPalette::Base));
+    EXPECT_EQ(ColorToQColor(clBtnFace), palette.color(QPalette::Button));
+    EXPECT_EQ(ColorToQColor(clMenu), palette.color(QPalette::Window));
+
+    QWidget parent;
+    auto* edit = new TDBEdit(&parent);
+    SetColor(edit, clMenu);
+    EXPECT_EQ(edit->Color(), ColorToQColor(clMenu));
+    SetColor(edit, clWhite);
+    EXPECT_EQ(edit->Color(), QColor(Qt::white));
+    auto* grid = new TDBGrid(&parent);
+    SetColor(grid, clYellow);
+    EXPECT_EQ(grid->palette().color(QPalette::Base), QColor(255, 255, 0));
 }
 
 #include "VclTest.moc"

@@ -1,0 +1,224 @@
+#pragma once
+
+#include "framework/C_DetailGrid2.h"
+
+namespace talvo::db {
+class TDataSet;
+class TDataSource;
+class TField;
+class TQuery;
+} // namespace talvo::db
+namespace talvo::vcl {
+class TColumn;
+class TComboBox;
+class TDBCheckBox;
+class TDBEdit;
+class TDBGrid;
+class TDBLookupComboBox;
+class TDBText;
+class TGroupBox;
+class TLabel;
+class TPageControl;
+class TTabSheet;
+class TcxGrid;
+class TcxGridDBTableView;
+} // namespace talvo::vcl
+
+// One commission type: its general data, the commission kinds its postings go to, its payment split and
+// financial data, and the tabs of criteria, bands and taxes that its method of apuration calls for. The
+// type fields are bound to the owning list window's data source; the window edits that row in place.
+class TF_Tipo_Comissao_Detalhe : public TF_DetailGrid2 {
+    Q_OBJECT
+public:
+    explicit TF_Tipo_Comissao_Detalhe(QWidget* owner = nullptr);
+
+    // The price-below-table row is editable exactly for the over-price methods.
+    Q_INVOKABLE void VerificaEspeciePrecoAbaixoTabela();
+    // Brings the combo and the stored method letter into line (insert: the combo writes; edit: it reads).
+    void SincronizaComposicao(talvo::vcl::TComboBox* combo);
+    // After a refused post: brings the tab forward and focuses the control (objectNames, empty: none).
+    void MostraRecusa(const QString& aba, const QString& foco);
+
+    // Header.
+    talvo::vcl::TPanel* Panel1;
+    talvo::vcl::TDBText* DBText2;
+    talvo::vcl::TDBEdit* DBEdit2;
+    talvo::vcl::TComboBox* CMB_Apuracao;
+    talvo::vcl::TPageControl* PageControl1;
+    talvo::vcl::TTabSheet* TabSheet2;
+    talvo::vcl::TTabSheet* TabSheet3;
+    talvo::vcl::TTabSheet* TabSheet1;
+    talvo::vcl::TTabSheet* TabSheet4;
+    talvo::vcl::TTabSheet* tbsComissaoporVolume;
+    talvo::vcl::TTabSheet* tbsCriterios_Margem;
+    talvo::vcl::TTabSheet* TabSheet5;
+    talvo::vcl::TTabSheet* TSFinanceiro;
+
+    // "Parâmetros".
+    talvo::vcl::TPanel* Panel9;
+    talvo::vcl::TDBCheckBox* DBCheckBox1;
+    talvo::vcl::TPanel* PNL_SobrePreco;
+    talvo::vcl::TDBCheckBox* DBCHK_AliquotaSobrePreco;
+    talvo::vcl::TDBEdit* DBEDT_AliquotaPreco;
+    talvo::vcl::TLabel* LBL_Porcentagem;
+    talvo::vcl::TDBEdit* DBEdit1;
+    talvo::vcl::TDBEdit* DBEdit10;
+    talvo::vcl::TDBEdit* DBEdit7;
+    talvo::vcl::TDBEdit* DBEdit11;
+    talvo::vcl::TDBEdit* DBEdit12;
+    talvo::vcl::TDBEdit* DBEdit13;
+    talvo::vcl::TDBEdit* DBEdit_ConversaoTitulos;
+    talvo::vcl::TDBEdit* DBEdit16;
+    talvo::vcl::TDBEdit* DBEdit17;
+    talvo::vcl::TDBEdit* dbeEstornoGNRE;
+    talvo::vcl::TDBEdit* DBEdiFundersul;
+    talvo::vcl::TSpeedButton* b_especie_comissao;
+    talvo::vcl::TSpeedButton* b_especie_variavel;
+    talvo::vcl::TSpeedButton* b_especie_pagamento;
+    talvo::vcl::TSpeedButton* b_especie_devolucao;
+    talvo::vcl::TSpeedButton* b_EspeciePreco;
+    talvo::vcl::TSpeedButton* btnEspecieEstorno;
+    talvo::vcl::TSpeedButton* btnConversaoTitulos;
+    talvo::vcl::TSpeedButton* b_EstornoDebito;
+    talvo::vcl::TSpeedButton* b_ContaGrafica;
+    talvo::vcl::TSpeedButton* btnEstornoGNRE;
+    talvo::vcl::TSpeedButton* B_especie_fundersul;
+    talvo::vcl::TLabel* Label19;
+    talvo::vcl::TLabel* lblEstornoGNRE;
+    talvo::vcl::TLabel* lblFundersul;
+    talvo::vcl::TDBText* DBTextEspecieVariavel;
+    talvo::vcl::TDBText* DBTextEstornoGNRE;
+    talvo::vcl::TDBText* DBTextFundersul;
+    talvo::vcl::TPanel* pnlEstornoGNRE;
+    talvo::vcl::TPanel* Panel14;
+    talvo::vcl::TDBEdit* DBEdit5;
+    talvo::vcl::TDBEdit* DBEdit6;
+
+    // Criteria, bands and taxes (their rows are edited by the criteria and band windows).
+    talvo::vcl::TDBEdit* DBEdit3;
+    talvo::vcl::TDBEdit* DBEdit15;
+    talvo::vcl::TDBEdit* DBEdit4;
+    talvo::vcl::TDBGrid* DBGrid2;
+    talvo::vcl::TDBGrid* DBGrid3;
+    talvo::vcl::TDBGrid* DBGrid4;
+    talvo::vcl::TDBGrid* DBGrid5;
+    talvo::vcl::TPageControl* PgCntrlComissaoVariavel;
+    talvo::vcl::TTabSheet* tbVolume;
+    talvo::vcl::TTabSheet* tbIndicador;
+    talvo::vcl::TcxGrid* grdComissaoVarVolume;
+    talvo::vcl::TcxGridDBTableView* grdComissaoVarVolumeDBTableView1;
+    talvo::vcl::TcxGrid* grdComissaoVarIndicador;
+    talvo::vcl::TcxGridDBTableView* grdComissaoVarIndicadorDBTableView1;
+    talvo::vcl::TcxGrid* CX_GridComissaoVolume;
+    talvo::vcl::TcxGridDBTableView* CX_GridComissaoVolume_TableView;
+    talvo::vcl::TPopupMenu* PopupMenu3;
+    talvo::vcl::TPopupMenu* PopupMenu4;
+    talvo::vcl::TPopupMenu* PopupMenu5;
+
+    // "Financeiro".
+    talvo::vcl::TDBCheckBox* CBGeraBoletoCliente;
+    talvo::vcl::TGroupBox* GBBoletoCliente;
+    talvo::vcl::TDBLookupComboBox* CBEmpresaTitMarchant;
+    talvo::vcl::TDBLookupComboBox* CBEmpresaLocalTitMarchant;
+    talvo::vcl::TDBEdit* DBEditEspecieCobrancaCobMarchant;
+    talvo::vcl::TSpeedButton* b_Especie_Cobranca;
+    talvo::vcl::TDBEdit* DBEditEspecieTitCliente;
+    talvo::vcl::TSpeedButton* B_Especie;
+
+    // Datasets the window owns.
+    talvo::db::TQuery* Q_empresa;
+    talvo::db::TQuery* Q_empresaLocal;
+    talvo::db::TDataSource* DS_empresa;
+    talvo::db::TDataSource* DS_empresaLocal;
+    talvo::db::TQuery* qryMetas;
+    talvo::db::TDataSource* dsrMetas;
+    talvo::db::TQuery* qryComissaoVarIndicador;
+    talvo::db::TDataSource* dsrComissaoVarIndicador;
+    talvo::db::TQuery* qryComissaoVarVolume;
+    talvo::db::TDataSource* dsrComissaoVarVolume;
+    talvo::db::TQuery* Q_Comissao_Fixa;
+    talvo::db::TDataSource* DS_Comissao_Fixa;
+    talvo::db::TQuery* Q_Criterio_Sobre_Preco;
+    talvo::db::TDataSource* DS_Criterio_Sobre_Preco;
+    talvo::db::TQuery* Q_criterio_comissao_margem;
+    talvo::db::TDataSource* ds_criterio_comissao_margem;
+    talvo::db::TQuery* Q_Impostos;
+    talvo::db::TDataSource* DS_Impostos;
+    talvo::db::TQuery* Q_Tipo_Comissao_Variavel;
+    talvo::db::TDataSource* DSQ_Tipo_Comissao_Variavel;
+
+public Q_SLOTS:
+    void FormCreate() override;
+    virtual void FormDestroy();
+    void FormShow() override;
+    void B_NovoClick() override;
+    virtual void CMB_ApuracaoChange();
+    virtual void PageControl1Change();
+    virtual void CBGeraBoletoClienteClick();
+    virtual void DBCHK_AliquotaSobrePrecoClick();
+    virtual void DBEDT_AliquotaPrecoExit();
+    virtual void DBEdit5Exit();
+    virtual void DBEdit6Exit();
+    virtual void qryMetasBeforeOpen(talvo::db::TDataSet* dataSet);
+
+    virtual void DBEdit1Exit();
+    virtual void DBEdit10Exit();
+    virtual void DBEdit7Exit();
+    virtual void DBEdit11Exit();
+    virtual void DBEdit12Exit();
+    virtual void DBEdit13Exit();
+    virtual void DBEdit_ConversaoTitulosExit();
+    virtual void DBEdit16Exit();
+    virtual void DBEdit17Exit();
+    virtual void dbeEstornoGNREExit();
+    virtual void DBEdiFundersulExit();
+    virtual void DBEditEspecieTitClienteExit();
+    virtual void DBEditEspecieCobrancaCobMarchantExit();
+
+    virtual void DBEdit1KeyDown(int& key, Qt::KeyboardModifiers shift);
+    virtual void DBEdit10KeyDown(int& key, Qt::KeyboardModifiers shift);
+    virtual void DBEdit7KeyDown(int& key, Qt::KeyboardModifiers shift);
+    virtual void DBEdit11KeyDown(int& key, Qt::KeyboardModifiers shift);
+    virtual void DBEdit12KeyDown(int& key, Qt::KeyboardModifiers shift);
+    virtual void DBEdit13KeyDown(int& key, Qt::KeyboardModifiers shift);
+    virtual void DBEdit_ConversaoTitulosKeyDown(int& key, Qt::KeyboardModifiers shift);
+    virtual void DBEdit16KeyDown(int& key, Qt::KeyboardModifiers shift);
+    virtual void DBEdit17KeyDown(int& key, Qt::KeyboardModifiers shift);
+    virtual void dbeEstornoGNREKeyDown(int& key, Qt::KeyboardModifiers shift);
+    virtual void DBEdiFundersulKeyDown(int& key, Qt::KeyboardModifiers shift);
+    virtual void DBEditEspecieTitClienteKeyDown(int& key, Qt::KeyboardModifiers shift);
+    virtual void DBEditEspecieCobrancaCobMarchantKeyDown(int& key, Qt::KeyboardModifiers shift);
+
+    virtual void b_especie_comissaoClick();
+    virtual void b_especie_variavelClick();
+    virtual void b_especie_pagamentoClick();
+    virtual void b_especie_devolucaoClick();
+    virtual void b_EspeciePrecoClick();
+    virtual void btnEspecieEstornoClick();
+    virtual void btnConversaoTitulosClick();
+    virtual void b_EstornoDebitoClick();
+    virtual void b_ContaGraficaClick();
+    virtual void btnEstornoGNREClick();
+    virtual void B_especie_fundersulClick();
+    virtual void b_Especie_CobrancaClick();
+    virtual void B_EspecieClick();
+
+private:
+    void criaConsultas();
+    void criaGrades();
+    void reabre(talvo::db::TQuery* query, bool comTipo);
+    talvo::db::TQuery* tipo() const;
+    talvo::db::TField* campo(const QString& nome) const;
+    void buscaNome(const QString& tabela, const QString& retorno, const QString& chave,
+                   const QString& condicao, const QString& campoChave, const QString& campoNome);
+    void pesquisaEspecie(talvo::vcl::TDBEdit* edit, const QString& sql, int resultado, const QString& campo,
+                         void (TF_Tipo_Comissao_Detalhe::*saida)());
+    void teclaPesquisa(int key, talvo::vcl::TSpeedButton* botao);
+    void aplicaTravaMargem();
+    void aplicaRegraGnre();
+    void aplicaRegraFundersul();
+    void aplicaModo();
+    void setPopupItems(bool enabled);
+
+    QString m_codigoDevolucao;
+};

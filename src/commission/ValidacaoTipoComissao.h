@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/Variant.h"
+#include "vcl/VclTypes.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// What the validation of a commission type record reads and writes: the record's fields (by name, any
+// letter case) and the text that a code edit of the detail window shows.
+class RegistroTipoComissao {
+public:
+    virtual ~RegistroTipoComissao() = default;
+    virtual talvo::Variant valor(const QString& campo) const = 0;
+    virtual void define(const QString& campo, const talvo::Variant& valor) = 0;
+    virtual QString textoDoControle(const QString& controle) const = 0;
+};
+
+// A single-value lookup: table, result column, key column, extra condition, key value.
+using BuscaDeCampo = std::function<talvo::Variant(const QString&, const QString&, const QString&,
+                                                  const QString&, const talvo::Variant&)>;
+
+// Why a record was refused: the message and its icon, the tab to bring forward (empty: none) and the
+// control to focus (empty: none), by objectName.
+struct RecusaTipoComissao {
+    QString mensagem;
+    talvo::vcl::TMsgDlgType tipo = talvo::vcl::TMsgDlgType::mtError;
+    QString aba;
+    QString foco;
+};
+
+// The checks a commission type passes before it is posted, in their order. On the way it turns the
+// codes the user typed into the sequential numbers the record stores. Returns the first refusal, or
+// nothing when the record may be posted.
+class ValidacaoTipoComissao {
+public:
+    ValidacaoTipoComissao(RegistroTipoComissao& registro, BuscaDeCampo busca)
+        : m_registro(registro), m_busca(std::move(busca)) {}
+
+    std::optional<RecusaTipoComissao> valida();
+
+private:
+    std::optional<RecusaTipoComissao> descricao();
+    void especieTituloCliente();
+    std::optional<RecusaTipoComissao> boletoCliente();
+    std::optional<RecusaTipoComissao> especiesLancamento();
+    std::optional<RecusaTipoComissao> contaGrafica();
+    std::optional<RecusaTipoComissao> estornoGnre();
+    std::optional<RecusaTipoComissao> formaPagamento();
+    std::optional<RecusaTipoComissao> aliquotaSobrePreco();
+
+    struct Especie;
+    std::optional<RecusaTipoComissao> converte(const Especie& especie);
+    double numero(const QString& campo) const;
+
+    RegistroTipoComissao& m_registro;
+    BuscaDeCampo m_busca;
+};
