@@ -189,16 +189,16 @@ private:
 
 class RepeatTQuery {
 public:
-    RepeatTQuery()
-        : m_valor(
-              (m_query.SQL().setText(QStringLiteral("update talvo.repeat set valor = :valor where id = :id")),
-               m_query.ParamByName(QStringLiteral("valor")))),
-          m_id(m_query.ParamByName(QStringLiteral("id"))) {}
+    RepeatTQuery() {
+        m_query.SQL().setText(QStringLiteral("update talvo.repeat set valor = :valor where id = :id"));
+        m_valor = &m_query.ParamByName(QStringLiteral("valor"));
+        m_id = &m_query.ParamByName(QStringLiteral("id"));
+    }
     void operator()() {
         g_setup->database.StartTransaction();
         for (int i = 1; i <= kRepeat; ++i) {
-            m_valor.setAsFloat(i * 0.5);
-            m_id.setAsFloat(i);
+            m_valor->setAsFloat(i * 0.5);
+            m_id->setAsFloat(i);
             m_query.ExecSQL();
         }
         g_setup->database.Commit();
@@ -206,8 +206,8 @@ public:
 
 private:
     TQuery m_query;
-    TParam& m_valor;
-    TParam& m_id;
+    TParam* m_valor = nullptr;
+    TParam* m_id = nullptr;
 };
 
 class RepeatRaw {
