@@ -1,12 +1,13 @@
-// ESC/P output of waybill pages against writing the same number of bytes with a plain loop.
+// ESC/P output of waybill pages against writing the same number of bytes with a plain loop, measured side
+// by side (see SideBySide) on CPU time: both sides only compute in memory, and on the shared build machine
+// wall time measures the neighbours more than this code.
+#include "SideBySide.h"
+
 #include "dotmatrix/EscPEncoder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
 
 using namespace talvo::dotmatrix;
 
@@ -163,17 +164,6 @@ qsizetype writeBytes(qsizetype count) {
     return out.size();
 }
 
-double bestSeconds(const std::function<void()>& work, int runs = 5) {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        best =
-            std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 void BM_EscP(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(encodeBoth());
@@ -196,10 +186,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const qsizetype bytes = encodeBoth();
-    const double escp = bestSeconds([] { encodeBoth(); });
-    const double write = bestSeconds([bytes] { writeBytes(bytes); });
-    std::printf("ESC/P: %d pages, %lld bytes, %.0f pages per second\n", Pages, static_cast<long long>(bytes),
-                Pages / escp);
-    std::printf("RATIO escp_vs_write %.2f 3\n", escp / write);
+    std::printf("ESC/P: %d pages, %lld bytes\n", Pages, static_cast<long long>(bytes));
+    talvo::bench::SideBySide("escp_vs_write", 3)
+        .run({"ESC/P", [] { encodeBoth(); }}, {"plain write", [bytes] { writeBytes(bytes); }});
     return 0;
 }

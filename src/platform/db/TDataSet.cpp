@@ -160,6 +160,7 @@ void TDataSet::Open() {
     if (!sameColumns(d->fields, columns)) {
         qDeleteAll(d->fields);
         d->fields.clear();
+        d->fieldsByName.clear();
         for (const ColumnDef& c : columns) {
             // Two columns of one name (a.CODIGO, b.CODIGO): the second becomes CODIGO_1.
             QString name = c.name;
@@ -168,6 +169,7 @@ void TDataSet::Open() {
             TField* f = makeField(this, name, c.type, c.size);
             f->setIndex(static_cast<int>(d->fields.size()));
             d->fields << f;
+            d->fieldsByName.insert(name, f);
         }
     }
     for (TField* f : d->fields)
@@ -227,6 +229,7 @@ TField* TDataSet::Fields(int index) const {
 
 TField* TDataSet::FindField(const QString& name) const {
     if (!Active()) return nullptr;
+    if (TField* f = d->fieldsByName.value(name)) return f;
     for (TField* f : d->fields)
         if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f;
     return nullptr;

@@ -7,6 +7,7 @@
 #include "db/TDataSet.h"
 #include "db/TUpdateSQL.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 
@@ -59,6 +60,9 @@ struct TDataSetPrivate {
     TDataSet* q = nullptr;
     TDataSetState state = dsInactive;
     QList<TField*> fields;
+    // The same fields by their exact names: the lookup by name that layouts and windows make for every
+    // value they read. Names differing only in case cannot both exist, so an exact hit is the only match.
+    QHash<QString, TField*> fieldsByName;
     // Records shown, in order (pending deletes are not among them).
     std::vector<RowRef> rows;
     // What the rows refer to, kept until the dataset closes or opens again.

@@ -3,6 +3,9 @@
 #include "db/EDatabaseError.h"
 #include "db/SqlLexer.h"
 
+#include <QHash>
+#include <QMutex>
+
 namespace talvo::db {
 
 void TParams::outOfRange(int index) {
@@ -24,13 +27,36 @@ TParam& TParams::ParamByName(const QString& name) {
     throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
 }
 
-QStringList TParams::namesIn(const QString& sql) {
+namespace {
+
+QStringList parameterNames(const QString& sql) {
     QStringList names;
     for (const SqlToken& t : tokenizeSql(sql)) {
         if (t.kind != SqlToken::Param) continue;
         const QString name = t.paramName();
         if (!names.contains(name, Qt::CaseInsensitive)) names.append(name);
     }
+    return names;
+}
+
+} // namespace
+
+QStringList TParams::namesIn(const QString& sql) {
+    // A query re-reads its parameters whenever a line is added to its statement, and windows and
+    // routines build the same statements line by line on every call: keep what each text held.
+    struct Cache {
+        QMutex mutex;
+        QHash<QString, QStringList> entries;
+    };
+    static Cache cache;
+    {
+        QMutexLocker lock(&cache.mutex);
+        if (auto it = cache.entries.constFind(sql); it != cache.entries.cend()) return it.value();
+    }
+    QStringList names = parameterNames(sql);
+    QMutexLocker lock(&cache.mutex);
+    if (cache.entries.size() > 4000) cache.entries.clear();
+    cache.entries.insert(sql, names);
     return names;
 }
 
