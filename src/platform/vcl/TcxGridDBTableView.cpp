@@ -5,12 +5,14 @@
 #include "vcl/PackTexts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <limits>
 
 namespace talvo::vcl {
@@ -80,6 +82,76 @@ void TcxGridDBColumn::setCheckBox(const QString& valueChecked, const QString& va
     changed();
 }
 
+void TcxGridDBColumn::setDisplayFormat(const QString& format) {
+    m_displayFormat = format;
+    changed();
+}
+
+void TcxGridDBColumn::setMinMaxValue(double minValue, double maxValue) {
+    m_hasMinMax = true;
+    m_minValue = std::min(minValue, maxValue);
+    m_maxValue = std::max(minValue, maxValue);
+    changed();
+}
+
+void TcxGridDBColumn::setLookup(TDataSource* listSource, const QString& keyField, const QString& listField) {
+    m_listSource = listSource;
+    m_keyField = keyField;
+    m_listField = listField;
+    changed();
+}
+
+namespace {
+
+// Calls `visit` with the key and list text of every row of the lookup list, without moving its cursor.
+template <class Visit>
+void walkLookup(TDataSource* source, const QString& keyField, const QString& listField, Visit visit) {
+    TDataSet* ds = source ? source->DataSet() : nullptr;
+    if (!ds || !ds->Active()) return;
+    TField* key = ds->FindField(keyField);
+    TField* list = ds->FindField(listField);
+    if (!key || !list) return;
+    ds->RecordCount();
+    for (int r = 0; r < ds->bufferedCount(); ++r)
+        if (!visit(ds->bufferedValue(r, key->Index()), ds->bufferedValue(r, list->Index()).asString()))
+            return;
+}
+
+} // namespace
+
+QString TcxGridDBColumn::LookupText(const Variant& key) const {
+    QString text;
+    if (key.isNull()) return text;
+    walkLookup(m_listSource, m_keyField, m_listField, [&](const Variant& k, const QString& t) {
+        if (k.asString() != key.asString()) return true;
+        text = t;
+        return false;
+    });
+    return text;
+}
+
+QStringList TcxGridDBColumn::LookupItems() const {
+    QStringList items;
+    walkLookup(m_listSource, m_keyField, m_listField, [&](const Variant&, const QString& t) {
+        items << t;
+        return true;
+    });
+    return items;
+}
+
+void TcxGridDBColumn::setColorSwatch(const QList<TColor>& palette, int dropDownRows) {
+    m_colorSwatch = true;
+    m_palette = palette;
+    m_dropDownRows = dropDownRows;
+    changed();
+}
+
+void TcxGridDBColumn::setColor(TColor color) {
+    m_hasColor = true;
+    m_color = color;
+    changed();
+}
+
 // --- data controller
 
 TDataSource* TcxGridDataController::DataSource() const {
@@ -125,9 +197,18 @@ public:
         TcxGridDBColumn* column = m_view->Columns(index.column());
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
+        if (column && column->HasColor() && !(opt.state & QStyle::State_Selected))
+            opt.backgroundBrush = ColorToQColor(column->Color());
         bool done = false;
         dispatchEvent(m_view, [&] { emit m_view->CustomDrawCell(column, index.row(), painter, opt, done); });
         if (done) return;
+        if (column && column->IsColorSwatch()) {
+            m_view->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, m_view);
+            const Variant value = m_view->m_controller.Values(index.row(), column);
+            if (!value.isNull())
+                painter->fillRect(opt.rect.adjusted(2, 2, -2, -2), ColorToQColor(TColor(value.asInteger())));
+            return;
+        }
         if (column && column->IsCheckBox()) {
             const QString value = m_view->m_controller.Values(index.row(), column).asString();
             QStyleOptionButton box;
@@ -139,7 +220,31 @@ public:
             style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, m_view);
             return;
         }
-        QStyledItemDelegate::paint(painter, opt, index);
+        // Drawn from the prepared option, so colours set above or by the handler stay.
+        m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        TcxGridDBColumn* column = m_view->Columns(index.column());
+        if (!column || !column->ListSource()) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* list = new QComboBox(parent);
+        list->addItems(column->LookupItems());
+        return list;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* list = qobject_cast<QComboBox*>(editor)) {
+            list->setCurrentIndex(list->findText(index.data(Qt::DisplayRole).toString()));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* list = qobject_cast<QComboBox*>(editor)) {
+            if (list->currentIndex() >= 0) model->setData(index, list->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
     }
 
 private:
@@ -257,6 +362,7 @@ void TcxGridDBTableView::columnsChanged() {
         TcxGridDBColumn* c = m_columns[i];
         // Check boxes toggle instead of opening an editor.
         m_model->setColumnReadOnly(i, !c->Editing() || c->IsCheckBox());
+        m_model->setColumnRule(i, ruleOf(c));
         setColumnWidth(i, c->Width());
         setColumnHidden(i, !c->Visible());
         if (c->Alignment())
@@ -266,6 +372,36 @@ void TcxGridDBTableView::columnsChanged() {
     }
     if (m_columnAutoWidth) fitColumnsToWidth();
     m_footerWidget->update();
+}
+
+DataSetModel::ColumnRule TcxGridDBTableView::ruleOf(TcxGridDBColumn* column) {
+    DataSetModel::ColumnRule rule;
+    rule.displayFormat = column->DisplayFormat();
+    rule.hasRange = column->HasMinMax();
+    rule.minValue = column->MinValue();
+    rule.maxValue = column->MaxValue();
+    if (column->IsColorSwatch()) rule.display = [](const Variant&) { return QString(); };
+    if (column->ListSource()) {
+        QPointer<TcxGridDBColumn> c(column);
+        rule.display = [c](const Variant& key) { return c ? c->LookupText(key) : QString(); };
+        rule.input = [c](const QString& text) -> std::optional<Variant> {
+            std::optional<Variant> key;
+            if (!c) return key;
+            walkLookup(c->ListSource(), c->KeyField(), c->ListField(),
+                       [&](const Variant& k, const QString& t) {
+                           if (t == text) key = k;
+                           return !key.has_value();
+                       });
+            if (!key)
+                walkLookup(c->ListSource(), c->KeyField(), c->ListField(),
+                           [&](const Variant& k, const QString&) {
+                               if (k.asString() == text) key = k;
+                               return !key.has_value();
+                           });
+            return key;
+        };
+    }
+    return rule;
 }
 
 void TcxGridDBTableView::setFooterVisible(bool visible) {

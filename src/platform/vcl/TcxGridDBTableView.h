@@ -2,6 +2,7 @@
 
 #include "vcl/DataBinding.h"
 #include "vcl/DataSetModel.h"
+#include "vcl/TColor.h"
 
 #include <QPointer>
 #include <QStyleOptionViewItem>
@@ -47,6 +48,34 @@ public:
     // Whether the column can be edited when its view is editable (a check box toggles on a click).
     bool Editing() const { return m_editing; }
     void setEditing(bool editing);
+    // A display format (FormatFloat mask) that overrides the field's; empty: the field's.
+    QString DisplayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString& format);
+    // A numeric editor whose value is held between the two limits (a typed value beyond one becomes it).
+    void setMinMaxValue(double minValue, double maxValue);
+    bool HasMinMax() const { return m_hasMinMax; }
+    double MinValue() const { return m_minValue; }
+    double MaxValue() const { return m_maxValue; }
+    // A lookup editor: the field stores KeyField of a row of the list data source, the cell shows its
+    // ListField, and the editor is a drop-down list of ListField without a header. Typing a ListField
+    // text or a key stores the key; another text is refused.
+    void setLookup(talvo::db::TDataSource* listSource, const QString& keyField, const QString& listField);
+    talvo::db::TDataSource* ListSource() const { return m_listSource; }
+    QString KeyField() const { return m_keyField; }
+    QString ListField() const { return m_listField; }
+    // The ListField text of the key (empty when no row has it).
+    QString LookupText(const Variant& key) const;
+    // The ListField texts in list order.
+    QStringList LookupItems() const;
+    // Shows the field's stored colour (0x00BBGGRR) as a swatch without text; the editor's palette.
+    void setColorSwatch(const QList<TColor>& palette, int dropDownRows);
+    bool IsColorSwatch() const { return m_colorSwatch; }
+    QList<TColor> Palette() const { return m_palette; }
+    int DropDownRows() const { return m_dropDownRows; }
+    // Background of the column's cells (rows not selected); HasColor is false until one is set.
+    void setColor(TColor color);
+    bool HasColor() const { return m_hasColor; }
+    TColor Color() const { return m_color; }
 
 private:
     void changed();
@@ -62,6 +91,18 @@ private:
     bool m_checkBox = false;
     QString m_valueChecked = QStringLiteral("1");
     QString m_valueUnchecked = QStringLiteral("0");
+    QString m_displayFormat;
+    bool m_hasMinMax = false;
+    double m_minValue = 0;
+    double m_maxValue = 0;
+    QPointer<talvo::db::TDataSource> m_listSource;
+    QString m_keyField;
+    QString m_listField;
+    bool m_colorSwatch = false;
+    QList<TColor> m_palette;
+    int m_dropDownRows = 0;
+    bool m_hasColor = false;
+    TColor m_color = clWindow;
 };
 
 // A footer summary: computed over all records of the view's data set for one column, shown in the
@@ -97,6 +138,7 @@ private:
 // pack's "no data" text (localizable, see PackTexts).
 class TcxGridDBTableView : public QTableView, public IDataAware {
     Q_OBJECT
+    Q_PROPERTY(bool Editable READ Editable WRITE setEditable)
 public:
     explicit TcxGridDBTableView(QWidget* parent = nullptr);
     ~TcxGridDBTableView() override;
@@ -165,6 +207,7 @@ protected:
     void fitColumnsToWidth();
 
 private:
+    static DataSetModel::ColumnRule ruleOf(TcxGridDBColumn* column);
     friend class TcxGridDBColumn;
     friend class TcxGridDataController;
     class Delegate;
