@@ -309,7 +309,10 @@ TcxGridDBTableView::TcxGridDBTableView(QWidget* parent)
     connect(m_model, &DataSetModel::currentChanged, this, [this](int row) {
         if (row < 0 || row >= m_model->rowCount()) return;
         m_syncing = true;
-        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        // The current cell stays in a shown column, so that the keys can move from it.
+        int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        for (int c = 0; isColumnHidden(column) && c < m_model->columnCount(); ++c)
+            column = c;
         selectionModel()->setCurrentIndex(m_model->index(row, column),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_syncing = false;
