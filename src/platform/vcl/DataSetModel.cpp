@@ -180,18 +180,21 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
         stored = rule->input(value.toString());
         if (!stored) return false;
     }
-    if (ds->RecNo() != index.row() + 1) ds->setRecNo(index.row() + 1);
-    if (ds->State() == talvo::db::dsBrowse) ds->Edit();
-    if (stored)
-        f->setValue(*stored);
-    else
-        f->setAsString(value.toString());
-    if (rule != m_rules.constEnd() && rule->hasRange && !f->IsNull()) {
-        const double typed = f->AsFloat();
-        const double held = std::clamp(typed, rule->minValue, rule->maxValue);
-        if (held != typed) f->setValue(Variant(held));
-    }
-    return true;
+    // Written by a cell's in-place editor: a refused value or a failing handler goes to the
+    // application's handler, as any other event does.
+    return dispatchEvent(this, [&] {
+        if (ds->RecNo() != index.row() + 1) ds->setRecNo(index.row() + 1);
+        if (ds->State() == talvo::db::dsBrowse) ds->Edit();
+        if (stored)
+            f->setValue(*stored);
+        else
+            f->setAsString(value.toString());
+        if (rule != m_rules.constEnd() && rule->hasRange && !f->IsNull()) {
+            const double typed = f->AsFloat();
+            const double held = std::clamp(typed, rule->minValue, rule->maxValue);
+            if (held != typed) f->setValue(Variant(held));
+        }
+    });
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {

@@ -19,6 +19,17 @@ namespace talvo::vcl {
 
 using namespace talvo::db;
 
+namespace {
+
+// Keys of a lookup list and field values meet as numbers when both are numbers, as texts otherwise.
+bool sameKey(const Variant& a, const Variant& b) {
+    if (a.isNull() || b.isNull()) return false;
+    if (a.isNumeric() && b.isNumeric()) return a.asFloat() == b.asFloat();
+    return a.asString() == b.asString();
+}
+
+} // namespace
+
 // --- column
 
 TcxGridDBColumn::TcxGridDBColumn(TcxGridDBTableView* view, const QString& name)
@@ -101,42 +112,25 @@ void TcxGridDBColumn::setLookup(TDataSource* listSource, const QString& keyField
     changed();
 }
 
-namespace {
-
-// Calls `visit` with the key and list text of every row of the lookup list, without moving its cursor.
-template <class Visit>
-void walkLookup(TDataSource* source, const QString& keyField, const QString& listField, Visit visit) {
-    TDataSet* ds = source ? source->DataSet() : nullptr;
-    if (!ds || !ds->Active()) return;
-    TField* key = ds->FindField(keyField);
-    TField* list = ds->FindField(listField);
-    if (!key || !list) return;
-    ds->RecordCount();
-    for (int r = 0; r < ds->bufferedCount(); ++r)
-        if (!visit(ds->bufferedValue(r, key->Index()), ds->bufferedValue(r, list->Index()).asString()))
-            return;
+QList<QPair<Variant, QString>> TcxGridDBColumn::LookupItems() const {
+    QList<QPair<Variant, QString>> items;
+    TDataSet* list = m_listSource ? m_listSource->DataSet() : nullptr;
+    if (!list || !list->Active()) return items;
+    TField* key = list->FindField(m_keyField);
+    TField* text = list->FindField(m_listField);
+    if (!key || !text) return items;
+    // Read from the buffer, so that the list's current record stays where it is.
+    list->RecordCount();
+    for (int r = 0; r < list->bufferedCount(); ++r)
+        items.append(
+            {list->bufferedValue(r, key->Index()), list->bufferedValue(r, text->Index()).asString()});
+    return items;
 }
-
-} // namespace
 
 QString TcxGridDBColumn::LookupText(const Variant& key) const {
-    QString text;
-    if (key.isNull()) return text;
-    walkLookup(m_listSource, m_keyField, m_listField, [&](const Variant& k, const QString& t) {
-        if (k.asString() != key.asString()) return true;
-        text = t;
-        return false;
-    });
-    return text;
-}
-
-QStringList TcxGridDBColumn::LookupItems() const {
-    QStringList items;
-    walkLookup(m_listSource, m_keyField, m_listField, [&](const Variant&, const QString& t) {
-        items << t;
-        return true;
-    });
-    return items;
+    for (const auto& [itemKey, text] : LookupItems())
+        if (sameKey(itemKey, key)) return text;
+    return {};
 }
 
 void TcxGridDBColumn::setColorSwatch(const QList<TColor>& palette, int dropDownRows) {
@@ -199,6 +193,8 @@ public:
         initStyleOption(&opt, index);
         if (column && column->HasColor() && !(opt.state & QStyle::State_Selected))
             opt.backgroundBrush = ColorToQColor(column->Color());
+        if (column && column->IsLookup())
+            opt.text = column->LookupText(m_view->m_controller.Values(index.row(), column));
         bool done = false;
         dispatchEvent(m_view, [&] { emit m_view->CustomDrawCell(column, index.row(), painter, opt, done); });
         if (done) return;
@@ -224,30 +220,44 @@ public:
         m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
     }
 
+    // Lookup columns edit through a drop-down of the list's texts.
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
-        TcxGridDBColumn* column = m_view->Columns(index.column());
-        if (!column || !column->ListSource()) return QStyledItemDelegate::createEditor(parent, option, index);
+        TcxGridDBColumn* column = lookupColumn(index);
+        if (!column) return QStyledItemDelegate::createEditor(parent, option, index);
         auto* list = new QComboBox(parent);
-        list->addItems(column->LookupItems());
+        for (const auto& item : column->LookupItems())
+            list->addItem(item.second);
         return list;
     }
+
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* list = qobject_cast<QComboBox*>(editor)) {
-            list->setCurrentIndex(list->findText(index.data(Qt::DisplayRole).toString()));
-            return;
-        }
-        QStyledItemDelegate::setEditorData(editor, index);
+        TcxGridDBColumn* column = lookupColumn(index);
+        auto* list = qobject_cast<QComboBox*>(editor);
+        if (!column || !list) return QStyledItemDelegate::setEditorData(editor, index);
+        const Variant value = m_view->m_controller.Values(index.row(), column);
+        const auto items = column->LookupItems();
+        list->setCurrentIndex(-1);
+        for (int i = 0; i < items.size(); ++i)
+            if (sameKey(items[i].first, value)) list->setCurrentIndex(i);
     }
+
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        if (auto* list = qobject_cast<QComboBox*>(editor)) {
-            if (list->currentIndex() >= 0) model->setData(index, list->currentText(), Qt::EditRole);
-            return;
-        }
-        QStyledItemDelegate::setModelData(editor, model, index);
+        TcxGridDBColumn* column = lookupColumn(index);
+        auto* list = qobject_cast<QComboBox*>(editor);
+        if (!column || !list) return QStyledItemDelegate::setModelData(editor, model, index);
+        const auto items = column->LookupItems();
+        const int chosen = list->currentIndex();
+        if (chosen >= 0 && chosen < items.size())
+            model->setData(index, items[chosen].first.asString(), Qt::EditRole);
     }
 
 private:
+    TcxGridDBColumn* lookupColumn(const QModelIndex& index) const {
+        TcxGridDBColumn* column = m_view->Columns(index.column());
+        return column && column->IsLookup() ? column : nullptr;
+    }
+
     TcxGridDBTableView* m_view;
 };
 
@@ -294,6 +304,10 @@ TcxGridDBTableView::TcxGridDBTableView(QWidget* parent)
     m_footerWidget->hide();
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         dispatchEvent(this, [&] { emit CellDblClick(Columns(index.column()), index.row()); });
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (TcxGridDBColumn* column = Columns(section))
+            dispatchEvent(this, [&] { emit ColumnHeaderClick(column); });
     });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
         dispatchEvent(this, [&] {
@@ -384,24 +398,18 @@ DataSetModel::ColumnRule TcxGridDBTableView::ruleOf(TcxGridDBColumn* column) {
     rule.minValue = column->MinValue();
     rule.maxValue = column->MaxValue();
     if (column->IsColorSwatch()) rule.display = [](const Variant&) { return QString(); };
-    if (column->ListSource()) {
+    if (column->IsLookup()) {
         QPointer<TcxGridDBColumn> c(column);
         rule.display = [c](const Variant& key) { return c ? c->LookupText(key) : QString(); };
+        // A list text or a key stores the key.
         rule.input = [c](const QString& text) -> std::optional<Variant> {
-            std::optional<Variant> key;
-            if (!c) return key;
-            walkLookup(c->ListSource(), c->KeyField(), c->ListField(),
-                       [&](const Variant& k, const QString& t) {
-                           if (t == text) key = k;
-                           return !key.has_value();
-                       });
-            if (!key)
-                walkLookup(c->ListSource(), c->KeyField(), c->ListField(),
-                           [&](const Variant& k, const QString&) {
-                               if (k.asString() == text) key = k;
-                               return !key.has_value();
-                           });
-            return key;
+            if (!c) return std::nullopt;
+            const auto items = c->LookupItems();
+            for (const auto& item : items)
+                if (item.second == text) return item.first;
+            for (const auto& item : items)
+                if (item.first.asString() == text) return item.first;
+            return std::nullopt;
         };
     }
     return rule;
@@ -532,6 +540,7 @@ void TcxGridDBTableView::ApplyBestFit() {
 }
 
 QString TcxGridDBTableView::DisplayText(int record, TcxGridDBColumn* column) const {
+    if (column && column->IsLookup()) return column->LookupText(m_controller.Values(record, column));
     return column ? m_model->displayText(record, column->Index()) : QString();
 }
 
