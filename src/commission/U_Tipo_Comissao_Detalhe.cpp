@@ -1101,7 +1101,8 @@ void TF_Tipo_Comissao_Detalhe::btnDetalhesIndicadorClick() {
     };
     try {
         if (qryMetas->Active() && !qryMetas->IsEmpty()) {
-            if (podeGravarTipo()) {
+            // The server routine adds and removes premium rows: it runs only for a user who may do so.
+            if (podeGravarTipo() && !NO_Insert && !NO_Delete) {
                 salvaTipo();
                 InsereVariacaoComissao();
                 qryComissaoVarIndicador->Close();

@@ -41,6 +41,8 @@ TF_Tipo_Comissao_Detalhe_VarIndicador::TF_Tipo_Comissao_Detalhe_VarIndicador(QWi
     Ui::TF_Tipo_Comissao_Detalhe_VarIndicador ui;
     ui.setupUi(this);
     setObjectName(QStringLiteral("F_Tipo_Comissao_Detalhe_VarIndicador"));
+    // Wider than the base window, so that every column of the bands shows.
+    setFixedSize(640, 380);
     Panel1 = ui.Panel1;
     Label1 = ui.Label1;
     txtIndicador = ui.txtIndicador;
