@@ -291,9 +291,12 @@ void AutomationRunner::execute(const ScriptStep& step) {
     } else if (verb == QLatin1String("dblclick")) {
         QWidget* w = widgetOf(resolve(a[0]), a[0]);
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            // As a user's double click arrives: a click, then the double click at the same place.
             const QRect cell = view->visualRect(view->currentIndex());
-            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
-                               cell.isValid() ? cell.center() : QPoint(5, 5));
+            const QPoint at = cell.isValid() ? cell.center() : QPoint(5, 5);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
         } else {
             QTest::mouseDClick(w, Qt::LeftButton);
         }
@@ -315,14 +318,20 @@ void AutomationRunner::execute(const ScriptStep& step) {
     } else if (verb == QLatin1String("tab")) {
         auto* pages = qobject_cast<QTabWidget*>(resolve(a[0]));
         if (!pages) stepError(QStringLiteral("%1 is not a page control").arg(a[0]));
+        // A page by its caption or its name; of pages sharing a caption the one that is shown.
+        bool hidden = false;
         for (int i = 0; i < pages->count(); ++i) {
-            if (withoutAccelerator(pages->tabText(i)) == withoutAccelerator(a[1])) {
-                if (!pages->isTabVisible(i) || !pages->isTabEnabled(i))
-                    stepError(QStringLiteral("the page %1 cannot be chosen").arg(a[1]));
+            if (withoutAccelerator(pages->tabText(i)) == withoutAccelerator(a[1]) ||
+                pages->widget(i)->objectName() == a[1]) {
+                if (!pages->isTabVisible(i) || !pages->isTabEnabled(i)) {
+                    hidden = true;
+                    continue;
+                }
                 pages->setCurrentIndex(i);
                 return;
             }
         }
+        if (hidden) stepError(QStringLiteral("the page %1 cannot be chosen").arg(a[1]));
         stepError(QStringLiteral("%1 has no page %2").arg(a[0], a[1]));
     } else if (verb == QLatin1String("expect")) {
         expect(resolve(a[0]), a[1], a.value(2));

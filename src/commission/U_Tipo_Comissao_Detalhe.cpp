@@ -3,6 +3,9 @@
 #include "ui_U_Tipo_Comissao_Detalhe.h"
 
 #include "commission/MetodoApuracao.h"
+#include "commission/U_Tipo_Comissao_Detalhe_VarIndicador.h"
+#include "commission/U_Tipo_Comissao_Detalhe_VarVolume.h"
+#include "commission/ValidacaoFaixaVolume.h"
 
 #include "search/C_PesquisaGlobal.h"
 #include "shell/U_Library.h"
@@ -10,8 +13,11 @@
 
 #include "core/Exception.h"
 #include "db/TDataSource.h"
+#include "db/TDatabase.h"
 #include "db/TQuery.h"
+#include "db/TUpdateSQL.h"
 #include "vcl/Dialogs.h"
+#include "vcl/TApplication.h"
 #include "vcl/TColor.h"
 #include "vcl/TComboBox.h"
 #include "vcl/TDBCheckBox.h"
@@ -30,7 +36,11 @@
 #include "vcl/TcxGrid.h"
 #include "vcl/TcxGridDBTableView.h"
 
+#include <QPainter>
 #include <QStyle>
+#include <QStyleOptionViewItem>
+
+#include <memory>
 
 using namespace talvo;
 using namespace talvo::vcl;
@@ -239,6 +249,14 @@ TF_Tipo_Comissao_Detalhe::TF_Tipo_Comissao_Detalhe(QWidget* owner) : TF_DetailGr
     connect(DBCHK_AliquotaSobrePreco, &QAbstractButton::toggled, this,
             [this] { DBCHK_AliquotaSobrePrecoClick(); });
     criaGrades();
+    btnVolumeAdiciona = ui.btnVolumeAdiciona;
+    btnVolumeModifica = ui.btnVolumeModifica;
+    btnVolumeExclui = ui.btnVolumeExclui;
+    btnDetalhesIndicador = ui.btnDetalhesIndicador;
+    BTN_AdicionarVolume = ui.BTN_AdicionarVolume;
+    BTN_ModificarVolume = ui.BTN_ModificarVolume;
+    BTN_ExcluirVolume = ui.BTN_ExcluirVolume;
+    criaFaixas();
     FirstTabField = DBEdit2;
 }
 
@@ -417,8 +435,7 @@ void TF_Tipo_Comissao_Detalhe::FormShow() {
 }
 
 void TF_Tipo_Comissao_Detalhe::qryMetasBeforeOpen(db::TDataSet*) {
-    const Variant id =
-        MainTable ? MainTable->FieldByName(QStringLiteral("id_tipo_comissao"))->Value() : Variant();
+    const Variant id = idDoTipo();
     for (int i = 0; i < qryMetas->ParamCount(); ++i) {
         db::TParam& p = qryMetas->Params().Items(i);
         p.setDataType(db::ftFloat);
@@ -814,4 +831,311 @@ void TF_Tipo_Comissao_Detalhe::B_EspecieClick() {
                                    "FROM TALVO_FIN.ESPECIE_TITULO ORDER BY descricao"),
                     2, QStringLiteral("Codigo_especie"),
                     &TF_Tipo_Comissao_Detalhe::DBEditEspecieTitClienteExit);
+}
+
+// --- variable commission bands
+
+namespace {
+
+const char* const kUpdIndicadorModify = R"(UPDATE talvo_fin.comissao_variavel_indicador
+   SET ID_META_VENDA = :ID_META_VENDA, FAIXA_INICIAL = :FAIXA_INICIAL, FAIXA_FINAL = :FAIXA_FINAL,
+       ALIQUOTA = :ALIQUOTA, TIPO_COMISSAO = :TIPO_COMISSAO, COR = :COR, ID_TIPO_COMISSAO = :ID_TIPO_COMISSAO
+ WHERE ID_COMISSAO_VARIAVEL_INDICADOR = :OLD_ID_COMISSAO_VARIAVEL_INDICADOR)";
+const char* const kUpdIndicadorInsert = R"(INSERT INTO talvo_fin.comissao_variavel_indicador
+  (ID_COMISSAO_VARIAVEL_INDICADOR, ID_META_VENDA, FAIXA_INICIAL, FAIXA_FINAL, ALIQUOTA, TIPO_COMISSAO, COR,
+   ID_TIPO_COMISSAO)
+VALUES
+  (:ID_COMISSAO_VARIAVEL_INDICADOR, :ID_META_VENDA, :FAIXA_INICIAL, :FAIXA_FINAL, :ALIQUOTA, :TIPO_COMISSAO, :COR,
+   :ID_TIPO_COMISSAO))";
+const char* const kUpdIndicadorDelete =
+    "DELETE FROM talvo_fin.comissao_variavel_indicador WHERE "
+    "ID_COMISSAO_VARIAVEL_INDICADOR = :OLD_ID_COMISSAO_VARIAVEL_INDICADOR";
+
+const char* const kUpdVolumeModify = R"(UPDATE talvo_fin.comissao_variavel_volume
+   SET ID_META_VENDA = :ID_META_VENDA, ID_TIPO_COMISSAO = :ID_TIPO_COMISSAO, FAIXA_INICIAL = :FAIXA_INICIAL,
+       FAIXA_FINAL = :FAIXA_FINAL, ALIQUOTA = :ALIQUOTA, BASE_CALCULO = :BASE_CALCULO,
+       SEQUENCIAL_ESPECIE_COMISSAO = :SEQUENCIAL_ESPECIE_COMISSAO
+ WHERE ID_COMISSAO_VARIAVEL_VOLUME = :OLD_ID_COMISSAO_VARIAVEL_VOLUME)";
+const char* const kUpdVolumeInsert = R"(INSERT INTO talvo_fin.comissao_variavel_volume
+  (ID_COMISSAO_VARIAVEL_VOLUME, ID_META_VENDA, ID_TIPO_COMISSAO, FAIXA_INICIAL, FAIXA_FINAL, ALIQUOTA,
+   BASE_CALCULO, SEQUENCIAL_ESPECIE_COMISSAO)
+VALUES
+  (:ID_COMISSAO_VARIAVEL_VOLUME, :ID_META_VENDA, :ID_TIPO_COMISSAO, :FAIXA_INICIAL, :FAIXA_FINAL, :ALIQUOTA,
+   :BASE_CALCULO, :SEQUENCIAL_ESPECIE_COMISSAO))";
+const char* const kUpdVolumeDelete = "DELETE FROM talvo_fin.comissao_variavel_volume WHERE "
+                                     "ID_COMISSAO_VARIAVEL_VOLUME = :OLD_ID_COMISSAO_VARIAVEL_VOLUME";
+
+const char* const kGruposVolume = R"(SELECT /*PRG#4746*/ id_meta_venda, id_tipo_comissao
+  FROM talvo_fin.comissao_variavel_volume
+ WHERE id_tipo_comissao = :id_tipo_comissao
+ GROUP BY id_meta_venda, id_tipo_comissao)";
+
+const char* const kVariacaoComissao =
+    "BEGIN TALVO_VEN.PKG_META_VENDA_DESEMPENHO.inserir_Variacao_Da_Comissao("
+    ":p_id_meta_venda, :p_id_tipo_comissao); END;";
+
+std::unique_ptr<db::TQuery> consultaAvulsa(QObject* dono, const char* sql) {
+    auto q = std::make_unique<db::TQuery>(dono);
+    q->setDatabaseName(QStringLiteral("Data_base"));
+    q->SQL().setText(QString::fromUtf8(sql));
+    return q;
+}
+
+void numeroParam(db::TQuery* q, const QString& nome, const Variant& valor) {
+    db::TParam& p = q->ParamByName(nome);
+    p.setDataType(db::ftFloat);
+    p.setValue(valor);
+}
+
+// The band windows are made for one use and freed when it ends, also when it fails.
+template <class Janela> struct JanelaAvulsa {
+    Janela* janela = vcl::TForm::Create<Janela>(Application()->Handle());
+    ~JanelaAvulsa() { janela->Free(); }
+    Janela* operator->() const { return janela; }
+};
+
+} // namespace
+
+void TF_Tipo_Comissao_Detalhe::criaFaixas() {
+    auto atualizacao = [this](const char* nome, const char* modify, const char* insert, const char* del) {
+        auto* u = new db::TUpdateSQL(this);
+        u->setObjectName(QString::fromLatin1(nome));
+        u->ModifySQL().setText(QString::fromUtf8(modify));
+        u->InsertSQL().setText(QString::fromUtf8(insert));
+        u->DeleteSQL().setText(QString::fromUtf8(del));
+        return u;
+    };
+    updComissaoVarIndicador =
+        atualizacao("updComissaoVarIndicador", kUpdIndicadorModify, kUpdIndicadorInsert, kUpdIndicadorDelete);
+    updComissaoVarVolume =
+        atualizacao("updComissaoVarVolume", kUpdVolumeModify, kUpdVolumeInsert, kUpdVolumeDelete);
+    qryComissaoVarIndicador->setCachedUpdates(true);
+    qryComissaoVarIndicador->setUpdateObject(updComissaoVarIndicador);
+    qryComissaoVarIndicador->setDataSource(dsrMetas);
+    qryComissaoVarVolume->setCachedUpdates(true);
+    qryComissaoVarVolume->setUpdateObject(updComissaoVarVolume);
+}
+
+Variant TF_Tipo_Comissao_Detalhe::idDoTipo() const {
+    // The band queries may follow their master while the type's query is closed (the windows closing).
+    if (!MainTable || !MainTable->Active()) return {};
+    return MainTable->FieldByName(QStringLiteral("id_tipo_comissao"))->Value();
+}
+
+bool TF_Tipo_Comissao_Detalhe::podeGravarTipo() const {
+    // A user who may not change the type (the window is in view mode) writes no band either.
+    if (!MainTable || NO_Update) return false;
+    return MainTable->State() != db::dsInsert || !NO_Insert;
+}
+
+void TF_Tipo_Comissao_Detalhe::salvaTipo() {
+    Grava();
+    Altera();
+}
+
+void TF_Tipo_Comissao_Detalhe::regraBotoesVolume() {
+    const bool temFaixas = qryComissaoVarVolume->Active() && !qryComissaoVarVolume->IsEmpty();
+    BTN_ModificarVolume->setEnabled(temFaixas);
+    BTN_ExcluirVolume->setEnabled(temFaixas);
+}
+
+void TF_Tipo_Comissao_Detalhe::qryComissaoVarIndicadorBeforeOpen(db::TDataSet*) {
+    numeroParam(qryComissaoVarIndicador, QStringLiteral("id_tipo_comissao"), idDoTipo());
+    numeroParam(qryComissaoVarIndicador, QStringLiteral("id_meta_venda"),
+                qryMetas->Active() && !qryMetas->IsEmpty()
+                    ? qryMetas->FieldByName(QStringLiteral("id_meta_venda"))->Value()
+                    : Variant());
+}
+
+void TF_Tipo_Comissao_Detalhe::qryComissaoVarIndicadorAfterOpen(db::TDataSet* dataSet) {
+    for (const char* campo : {"aliquota", "faixa_inicial", "faixa_final"})
+        dataSet->FieldByName(QString::fromLatin1(campo))->setDisplayFormat(QStringLiteral("0.00"));
+}
+
+void TF_Tipo_Comissao_Detalhe::qryComissaoVarVolumeAfterOpen(db::TDataSet* dataSet) {
+    dataSet->FieldByName(QStringLiteral("aliquota"))->setDisplayFormat(QStringLiteral("0.00"));
+    dataSet->FieldByName(QStringLiteral("faixa_inicial"))->setDisplayFormat(QStringLiteral(",0.00"));
+    dataSet->FieldByName(QStringLiteral("faixa_final"))->setDisplayFormat(QStringLiteral(",0.00"));
+    regraBotoesVolume();
+}
+
+void TF_Tipo_Comissao_Detalhe::qryComissaoVarIndicadorAfterInsert(db::TDataSet* dataSet) {
+    dataSet->FieldByName(QStringLiteral("ID_COMISSAO_VARIAVEL_INDICADOR"))
+        ->setValue(ProximoSequencial(QStringLiteral("TALVO_FIN.SQ_COMISSAO_VARIAVEL_INDICADOR")));
+    dataSet->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))
+        ->setValue(MainTable->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->Value());
+    dataSet->FieldByName(QStringLiteral("ID_META_VENDA"))
+        ->setValue(qryMetas->FieldByName(QStringLiteral("ID_META_VENDA"))->Value());
+    for (const char* campo : {"FAIXA_INICIAL", "FAIXA_FINAL", "ALIQUOTA"})
+        dataSet->FieldByName(QString::fromLatin1(campo))->setValue(0.0);
+    dataSet->FieldByName(QStringLiteral("TIPO_COMISSAO"))->setValue(QStringLiteral("F"));
+}
+
+void TF_Tipo_Comissao_Detalhe::qryComissaoVarVolumeAfterInsert(db::TDataSet* dataSet) {
+    dataSet->FieldByName(QStringLiteral("ID_COMISSAO_VARIAVEL_VOLUME"))
+        ->setValue(ProximoSequencial(QStringLiteral("TALVO_FIN.SQ_COMISSAO_VARIAVEL_VOLUME")));
+    dataSet->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))
+        ->setValue(MainTable->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->Value());
+    dataSet->FieldByName(QStringLiteral("BASE_CALCULO"))->setValue(QStringLiteral("P"));
+    for (const char* campo : {"FAIXA_INICIAL", "FAIXA_FINAL", "ALIQUOTA"})
+        dataSet->FieldByName(QString::fromLatin1(campo))->setValue(0.0);
+}
+
+void TF_Tipo_Comissao_Detalhe::qryComissaoVarVolumeBeforePost(db::TDataSet* dataSet) {
+    auto valor = [dataSet](const char* campo) {
+        return dataSet->FieldByName(QString::fromLatin1(campo))->Value();
+    };
+    const FaixaVolume faixa{valor("FAIXA_INICIAL"), valor("FAIXA_FINAL"), valor("ALIQUOTA"),
+                            valor("BASE_CALCULO"), valor("ID_META_VENDA")};
+    auto recusa = [](const QString& mensagem) {
+        MessageDlg(mensagem, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, QStringLiteral("Atenção"));
+        Abort();
+    };
+    if (auto r = ValidacaoFaixaVolume::validaValores(faixa)) recusa(*r);
+    if (auto descricao = ValidacaoFaixaVolume::descricaoBase(valor("BASE_CALCULO").asString()))
+        dataSet->FieldByName(QStringLiteral("BASE_CALCULO_DESCRICAO"))->setValue(*descricao);
+    const Variant tipoDaFaixa = valor("ID_TIPO_COMISSAO");
+    auto primeiroGrupo = [this, &tipoDaFaixa]() -> std::optional<Variant> {
+        std::unique_ptr<db::TQuery> grupos = consultaAvulsa(this, kGruposVolume);
+        numeroParam(grupos.get(), QStringLiteral("id_tipo_comissao"), tipoDaFaixa);
+        grupos->Open();
+        if (grupos->IsEmpty()) return std::nullopt;
+        return grupos->FieldByName(QStringLiteral("id_meta_venda"))->Value();
+    };
+    if (auto r = ValidacaoFaixaVolume::validaIndicador(faixa, primeiroGrupo)) recusa(*r);
+}
+
+void TF_Tipo_Comissao_Detalhe::editaFaixaVolume(int baseCalculo, bool nova) {
+    JanelaAvulsa<TF_Tipo_Comissao_Detalhe_VarVolume> janela;
+    if (!podeGravarTipo()) {
+        // Without the right to change the type the band is only shown.
+        if (nova || qryComissaoVarVolume->IsEmpty()) return;
+        janela->FBaseCalculo = baseCalculo;
+        janela->NO_Update = true;
+        janela->ConsultaRegistro(qryComissaoVarVolume);
+        CancelaEstadoEdicao(qryComissaoVarVolume);
+        return;
+    }
+    if (nova && NO_Insert) return;
+    salvaTipo();
+    janela->FBaseCalculo = baseCalculo;
+    if (nova)
+        janela->NovoRegistro(qryComissaoVarVolume);
+    else if (!qryComissaoVarVolume->IsEmpty())
+        janela->AlteraRegistro(qryComissaoVarVolume);
+}
+
+void TF_Tipo_Comissao_Detalhe::excluiFaixaVolume() {
+    db::TQuery* faixas = qryComissaoVarVolume;
+    AplicaEmTransacao(
+        faixas, true, [](bool) {}, [faixas] { faixas->CancelUpdates(); });
+}
+
+void TF_Tipo_Comissao_Detalhe::btnVolumeAdicionaClick() {
+    editaFaixaVolume(0, true);
+}
+
+void TF_Tipo_Comissao_Detalhe::btnVolumeModificaClick() {
+    editaFaixaVolume(0, false);
+}
+
+void TF_Tipo_Comissao_Detalhe::btnVolumeExcluiClick() {
+    if (!podeGravarTipo() || NO_Delete) return;
+    if (qryComissaoVarVolume->Active() && !qryComissaoVarVolume->IsEmpty()) excluiFaixaVolume();
+}
+
+void TF_Tipo_Comissao_Detalhe::grdComissaoVarVolumeDBTableView1CellDblClick(TcxGridDBColumn*, int) {
+    btnVolumeModificaClick();
+}
+
+void TF_Tipo_Comissao_Detalhe::ManutencaoComissaoVolume(const QString& operacao) {
+    const bool nova = operacao == QLatin1String("INSERT");
+    if (!nova) {
+        const int registro = CX_GridComissaoVolume_TableView->DataController()->FocusedRecordIndex();
+        TcxGridDBColumn* codigo = CX_GridComissaoVolume_TableView->GetColumnByFieldName(
+            QStringLiteral("id_comissao_variavel_volume"));
+        const Variant id = CX_GridComissaoVolume_TableView->DataController()->Values(registro, codigo);
+        if (id.isNull()) return;
+        qryComissaoVarVolume->Locate(QStringLiteral("id_comissao_variavel_volume"),
+                                     Variant(double(id.asInteger())));
+    }
+    editaFaixaVolume(1, nova);
+    regraBotoesVolume();
+}
+
+void TF_Tipo_Comissao_Detalhe::BTN_AdicionarVolumeClick() {
+    ManutencaoComissaoVolume(QStringLiteral("INSERT"));
+}
+
+void TF_Tipo_Comissao_Detalhe::BTN_ModificarVolumeClick() {
+    ManutencaoComissaoVolume(QStringLiteral("UPDATE"));
+}
+
+void TF_Tipo_Comissao_Detalhe::BTN_ExcluirVolumeClick() {
+    if (!podeGravarTipo() || NO_Delete) return;
+    if (MessageDlg(QStringLiteral("Confirmar Exclusão?"), TMsgDlgType::mtWarning,
+                   {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
+        Abort();
+    if (qryComissaoVarVolume->Active() && !qryComissaoVarVolume->IsEmpty()) excluiFaixaVolume();
+    regraBotoesVolume();
+}
+
+void TF_Tipo_Comissao_Detalhe::CX_GridComissaoVolume_TableViewCellDblClick(TcxGridDBColumn*, int) {
+    if (BTN_ModificarVolume->isEnabled()) emit BTN_ModificarVolume->Click();
+}
+
+void TF_Tipo_Comissao_Detalhe::InsereVariacaoComissao() {
+    std::unique_ptr<db::TQuery> variacao = consultaAvulsa(this, kVariacaoComissao);
+    numeroParam(variacao.get(), QStringLiteral("p_id_meta_venda"),
+                qryMetas->FieldByName(QStringLiteral("id_meta_venda"))->Value());
+    numeroParam(variacao.get(), QStringLiteral("p_id_tipo_comissao"),
+                MainTable->FieldByName(QStringLiteral("id_tipo_comissao"))->Value());
+    variacao->ExecSQL();
+}
+
+void TF_Tipo_Comissao_Detalhe::btnDetalhesIndicadorClick() {
+    JanelaAvulsa<TF_Tipo_Comissao_Detalhe_VarIndicador> janela;
+    auto reabreMetas = [this] {
+        qryMetas->Close();
+        qryMetas->Open();
+    };
+    try {
+        if (qryMetas->Active() && !qryMetas->IsEmpty()) {
+            // The server routine adds and removes premium rows: it runs only for a user who may do so.
+            if (podeGravarTipo() && !NO_Insert && !NO_Delete) {
+                salvaTipo();
+                InsereVariacaoComissao();
+                qryComissaoVarIndicador->Close();
+                qryComissaoVarIndicador->Open();
+                janela->NovoRegistro(qryComissaoVarIndicador);
+            } else {
+                // View only: the stored premiums, nothing run and nothing written.
+                qryComissaoVarIndicador->Close();
+                qryComissaoVarIndicador->Open();
+                janela->NO_Update = true;
+                janela->ConsultaRegistro(qryComissaoVarIndicador);
+                CancelaEstadoEdicao(qryComissaoVarIndicador);
+                qryComissaoVarIndicador->CancelUpdates();
+            }
+        }
+    } catch (...) {
+        reabreMetas();
+        throw;
+    }
+    reabreMetas();
+}
+
+void TF_Tipo_Comissao_Detalhe::grdComissaoVarIndicadorDBTableView1CellDblClick(TcxGridDBColumn*, int) {
+    btnDetalhesIndicadorClick();
+}
+
+void TF_Tipo_Comissao_Detalhe::grdComissaoVarIndicadorDBTableView1CustomDrawCell(TcxGridDBColumn*, int,
+                                                                                 QPainter*,
+                                                                                 QStyleOptionViewItem& option,
+                                                                                 bool&) {
+    if (!(option.state & QStyle::State_Selected)) return;
+    const QColor fundo(10, 36, 106);
+    option.palette.setColor(QPalette::Highlight, fundo);
+    option.palette.setColor(QPalette::HighlightedText, Qt::white);
+    option.backgroundBrush = fundo;
 }

@@ -2,11 +2,16 @@
 
 #include "framework/C_DetailGrid2.h"
 
+#include "core/Variant.h"
+
+#include <QStyleOptionViewItem>
+
 namespace talvo::db {
 class TDataSet;
 class TDataSource;
 class TField;
 class TQuery;
+class TUpdateSQL;
 } // namespace talvo::db
 namespace talvo::vcl {
 class TColumn;
@@ -21,8 +26,11 @@ class TLabel;
 class TPageControl;
 class TTabSheet;
 class TcxGrid;
+class TcxGridDBColumn;
 class TcxGridDBTableView;
 } // namespace talvo::vcl
+
+class QPainter;
 
 // One commission type: its general data, the commission kinds its postings go to, its payment split and
 // financial data, and the tabs of criteria, bands and taxes that its method of apuration calls for. The
@@ -147,6 +155,21 @@ public:
     talvo::db::TQuery* Q_Tipo_Comissao_Variavel;
     talvo::db::TDataSource* DSQ_Tipo_Comissao_Variavel;
 
+    // --- variable commission bands
+    talvo::db::TUpdateSQL* updComissaoVarIndicador;
+    talvo::db::TUpdateSQL* updComissaoVarVolume;
+    talvo::vcl::TSpeedButton* btnVolumeAdiciona;
+    talvo::vcl::TSpeedButton* btnVolumeModifica;
+    talvo::vcl::TSpeedButton* btnVolumeExclui;
+    talvo::vcl::TSpeedButton* btnDetalhesIndicador;
+    talvo::vcl::TSpeedButton* BTN_AdicionarVolume;
+    talvo::vcl::TSpeedButton* BTN_ModificarVolume;
+    talvo::vcl::TSpeedButton* BTN_ExcluirVolume;
+    // The band windows' operation: "INSERT" or "UPDATE" from the "Comissão por Volume" tab.
+    void ManutencaoComissaoVolume(const QString& operacao);
+    // Runs the server routine that leaves the indicator's bands of this type in place.
+    void InsereVariacaoComissao();
+
 public Q_SLOTS:
     void FormCreate() override;
     virtual void FormDestroy();
@@ -203,7 +226,39 @@ public Q_SLOTS:
     virtual void b_Especie_CobrancaClick();
     virtual void B_EspecieClick();
 
+    // --- variable commission bands
+    virtual void qryComissaoVarIndicadorBeforeOpen(talvo::db::TDataSet* dataSet);
+    virtual void qryComissaoVarIndicadorAfterOpen(talvo::db::TDataSet* dataSet);
+    virtual void qryComissaoVarVolumeAfterOpen(talvo::db::TDataSet* dataSet);
+    virtual void qryComissaoVarIndicadorAfterInsert(talvo::db::TDataSet* dataSet);
+    virtual void qryComissaoVarVolumeAfterInsert(talvo::db::TDataSet* dataSet);
+    virtual void qryComissaoVarVolumeBeforePost(talvo::db::TDataSet* dataSet);
+    virtual void btnVolumeAdicionaClick();
+    virtual void btnVolumeModificaClick();
+    virtual void btnVolumeExcluiClick();
+    virtual void grdComissaoVarVolumeDBTableView1CellDblClick(talvo::vcl::TcxGridDBColumn* column,
+                                                              int record);
+    virtual void BTN_AdicionarVolumeClick();
+    virtual void BTN_ModificarVolumeClick();
+    virtual void BTN_ExcluirVolumeClick();
+    virtual void CX_GridComissaoVolume_TableViewCellDblClick(talvo::vcl::TcxGridDBColumn* column, int record);
+    virtual void btnDetalhesIndicadorClick();
+    virtual void grdComissaoVarIndicadorDBTableView1CellDblClick(talvo::vcl::TcxGridDBColumn* column,
+                                                                 int record);
+    virtual void grdComissaoVarIndicadorDBTableView1CustomDrawCell(talvo::vcl::TcxGridDBColumn* column,
+                                                                   int record, QPainter* painter,
+                                                                   QStyleOptionViewItem& option, bool& done);
+
 private:
+    // --- variable commission bands
+    void criaFaixas();
+    void regraBotoesVolume();
+    void salvaTipo();
+    bool podeGravarTipo() const;
+    talvo::Variant idDoTipo() const;
+    void editaFaixaVolume(int baseCalculo, bool nova);
+    void excluiFaixaVolume();
+
     void criaConsultas();
     void criaGrades();
     void reabre(talvo::db::TQuery* query, bool comTipo);

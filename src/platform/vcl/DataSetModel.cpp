@@ -7,6 +7,8 @@
 #include "db/TField.h"
 #include "vcl/EventGuard.h"
 
+#include <algorithm>
+
 namespace talvo::vcl {
 
 using talvo::db::TDataSet;
@@ -57,6 +59,10 @@ void DataSetModel::setColumnReadOnly(int column, bool readOnly) {
         m_readOnlyColumns.insert(column);
     else
         m_readOnlyColumns.remove(column);
+}
+
+void DataSetModel::setColumnRule(int column, const ColumnRule& rule) {
+    m_rules[column] = rule;
 }
 
 void DataSetModel::setTitles(const QStringList& titles, const QList<bool>& assigned) {
@@ -128,11 +134,14 @@ QString DataSetModel::displayText(int row, int column) const {
     TDataSet* ds = dataSet();
     if (!f || !ds || row < 0 || row >= m_rows) return {};
     const Variant value = ds->bufferedValue(row, f->Index());
+    const auto rule = m_rules.constFind(column);
+    if (rule != m_rules.constEnd() && rule->display) return rule->display(value);
     if (value.isNull()) return {};
-    if (!f->DisplayFormat().isEmpty()) {
-        if (value.type() == Variant::Type::DateTime)
-            return FormatDateTime(f->DisplayFormat(), value.asDateTime());
-        if (value.isNumeric()) return FormatFloat(f->DisplayFormat(), value.asFloat());
+    const QString format = rule != m_rules.constEnd() && !rule->displayFormat.isEmpty() ? rule->displayFormat
+                                                                                        : f->DisplayFormat();
+    if (!format.isEmpty()) {
+        if (value.type() == Variant::Type::DateTime) return FormatDateTime(format, value.asDateTime());
+        if (value.isNumeric()) return FormatFloat(format, value.asFloat());
     }
     return value.asString();
 }
@@ -165,12 +174,26 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     TField* f = field(index.column());
     TDataSet* ds = dataSet();
     if (!f || !ds) return false;
+    const auto rule = m_rules.constFind(index.column());
+    std::optional<Variant> stored;
+    if (rule != m_rules.constEnd() && rule->input) {
+        stored = rule->input(value.toString());
+        if (!stored) return false;
+    }
     // Written by a cell's in-place editor: a refused value or a failing handler goes to the
     // application's handler, as any other event does.
     return dispatchEvent(this, [&] {
         if (ds->RecNo() != index.row() + 1) ds->setRecNo(index.row() + 1);
         if (ds->State() == talvo::db::dsBrowse) ds->Edit();
-        f->setAsString(value.toString());
+        if (stored)
+            f->setValue(*stored);
+        else
+            f->setAsString(value.toString());
+        if (rule != m_rules.constEnd() && rule->hasRange && !f->IsNull()) {
+            const double typed = f->AsFloat();
+            const double held = std::clamp(typed, rule->minValue, rule->maxValue);
+            if (held != typed) f->setValue(Variant(held));
+        }
     });
 }
 

@@ -9,6 +9,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 namespace talvo::vcl {
 
 // A table model over the records a dataset has read so far: one row per buffered record, one column per
@@ -33,6 +36,20 @@ public:
     void setEditable(bool editable) { m_editable = editable; }
     // A read-only column is never edited in place, even in an editable model.
     void setColumnReadOnly(int column, bool readOnly);
+    // What a column does beyond showing its field: a display format that overrides the field's, a
+    // range that a typed number is held in (clamped to the nearer limit), and a translation of the
+    // stored value into the text shown and of typed text into the value stored (a lookup: nothing
+    // refuses the text).
+    struct ColumnRule {
+        QString displayFormat;
+        bool hasRange = false;
+        double minValue = 0;
+        double maxValue = 0;
+        std::function<QString(const talvo::Variant&)> display;
+        std::function<std::optional<talvo::Variant>(const QString&)> input;
+    };
+    void setColumnRule(int column, const ColumnRule& rule);
+    void clearColumnRules() { m_rules.clear(); }
     // Column titles; an empty entry shows the field's display label unless `assigned` marks it as set
     // (then the title stays blank).
     void setTitles(const QStringList& titles, const QList<bool>& assigned = {});
@@ -68,6 +85,7 @@ private:
     QStringList m_titles;
     QList<bool> m_titleAssigned;
     QSet<int> m_readOnlyColumns;
+    QHash<int, ColumnRule> m_rules;
     int m_rows = 0;
     bool m_fetching = false;
     bool m_editable = false;

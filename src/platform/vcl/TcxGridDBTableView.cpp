@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <limits>
 
 namespace talvo::vcl {
@@ -92,6 +93,18 @@ void TcxGridDBColumn::setCheckBox(const QString& valueChecked, const QString& va
     changed();
 }
 
+void TcxGridDBColumn::setDisplayFormat(const QString& format) {
+    m_displayFormat = format;
+    changed();
+}
+
+void TcxGridDBColumn::setMinMaxValue(double minValue, double maxValue) {
+    m_hasMinMax = true;
+    m_minValue = std::min(minValue, maxValue);
+    m_maxValue = std::max(minValue, maxValue);
+    changed();
+}
+
 void TcxGridDBColumn::setLookup(TDataSource* listSource, const QString& keyField, const QString& listField) {
     m_listSource = listSource;
     m_keyField = keyField;
@@ -118,6 +131,19 @@ QString TcxGridDBColumn::LookupText(const Variant& key) const {
     for (const auto& [itemKey, text] : LookupItems())
         if (sameKey(itemKey, key)) return text;
     return {};
+}
+
+void TcxGridDBColumn::setColorSwatch(const QList<TColor>& palette, int dropDownRows) {
+    m_colorSwatch = true;
+    m_palette = palette;
+    m_dropDownRows = dropDownRows;
+    changed();
+}
+
+void TcxGridDBColumn::setColor(TColor color) {
+    m_hasColor = true;
+    m_color = color;
+    changed();
 }
 
 // --- data controller
@@ -165,11 +191,20 @@ public:
         TcxGridDBColumn* column = m_view->Columns(index.column());
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
+        if (column && column->HasColor() && !(opt.state & QStyle::State_Selected))
+            opt.backgroundBrush = ColorToQColor(column->Color());
         if (column && column->IsLookup())
             opt.text = column->LookupText(m_view->m_controller.Values(index.row(), column));
         bool done = false;
         dispatchEvent(m_view, [&] { emit m_view->CustomDrawCell(column, index.row(), painter, opt, done); });
         if (done) return;
+        if (column && column->IsColorSwatch()) {
+            m_view->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, m_view);
+            const Variant value = m_view->m_controller.Values(index.row(), column);
+            if (!value.isNull())
+                painter->fillRect(opt.rect.adjusted(2, 2, -2, -2), ColorToQColor(TColor(value.asInteger())));
+            return;
+        }
         if (column && column->IsCheckBox()) {
             const QString value = m_view->m_controller.Values(index.row(), column).asString();
             QStyleOptionButton box;
@@ -181,12 +216,8 @@ public:
             style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, m_view);
             return;
         }
-        if (column && column->IsLookup()) {
-            // The list's text in place of the key (the default paint would read the key again).
-            m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
-            return;
-        }
-        QStyledItemDelegate::paint(painter, opt, index);
+        // Drawn from the prepared option, so colours set above or by the handler stay.
+        m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
     }
 
     // Lookup columns edit through a drop-down of the list's texts.
@@ -292,7 +323,10 @@ TcxGridDBTableView::TcxGridDBTableView(QWidget* parent)
     connect(m_model, &DataSetModel::currentChanged, this, [this](int row) {
         if (row < 0 || row >= m_model->rowCount()) return;
         m_syncing = true;
-        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        // The current cell stays in a shown column, so that the keys can move from it.
+        int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        for (int c = 0; isColumnHidden(column) && c < m_model->columnCount(); ++c)
+            column = c;
         selectionModel()->setCurrentIndex(m_model->index(row, column),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_syncing = false;
@@ -345,6 +379,7 @@ void TcxGridDBTableView::columnsChanged() {
         TcxGridDBColumn* c = m_columns[i];
         // Check boxes toggle instead of opening an editor.
         m_model->setColumnReadOnly(i, !c->Editing() || c->IsCheckBox());
+        m_model->setColumnRule(i, ruleOf(c));
         setColumnWidth(i, c->Width());
         setColumnHidden(i, !c->Visible());
         if (c->Alignment())
@@ -354,6 +389,30 @@ void TcxGridDBTableView::columnsChanged() {
     }
     if (m_columnAutoWidth) fitColumnsToWidth();
     m_footerWidget->update();
+}
+
+DataSetModel::ColumnRule TcxGridDBTableView::ruleOf(TcxGridDBColumn* column) {
+    DataSetModel::ColumnRule rule;
+    rule.displayFormat = column->DisplayFormat();
+    rule.hasRange = column->HasMinMax();
+    rule.minValue = column->MinValue();
+    rule.maxValue = column->MaxValue();
+    if (column->IsColorSwatch()) rule.display = [](const Variant&) { return QString(); };
+    if (column->IsLookup()) {
+        QPointer<TcxGridDBColumn> c(column);
+        rule.display = [c](const Variant& key) { return c ? c->LookupText(key) : QString(); };
+        // A list text or a key stores the key.
+        rule.input = [c](const QString& text) -> std::optional<Variant> {
+            if (!c) return std::nullopt;
+            const auto items = c->LookupItems();
+            for (const auto& item : items)
+                if (item.second == text) return item.first;
+            for (const auto& item : items)
+                if (item.first.asString() == text) return item.first;
+            return std::nullopt;
+        };
+    }
+    return rule;
 }
 
 void TcxGridDBTableView::setFooterVisible(bool visible) {

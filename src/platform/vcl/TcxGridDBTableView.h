@@ -2,6 +2,7 @@
 
 #include "vcl/DataBinding.h"
 #include "vcl/DataSetModel.h"
+#include "vcl/TColor.h"
 
 #include <QPointer>
 #include <QStyleOptionViewItem>
@@ -57,6 +58,28 @@ public:
     // Whether the column can be edited when its view is editable (a check box toggles on a click).
     bool Editing() const { return m_editing; }
     void setEditing(bool editing);
+    // A display format (FormatFloat mask) that overrides the field's; empty: the field's.
+    QString DisplayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString& format);
+    // A numeric editor whose value is held between the two limits (a typed value beyond one becomes it).
+    void setMinMaxValue(double minValue, double maxValue);
+    bool HasMinMax() const { return m_hasMinMax; }
+    double MinValue() const { return m_minValue; }
+    double MaxValue() const { return m_maxValue; }
+    // The lookup's list (set by setLookup). A value written to a lookup cell may be a ListField text or
+    // a key; either stores the key, and another text is refused.
+    talvo::db::TDataSource* ListSource() const { return m_listSource; }
+    QString KeyField() const { return m_keyField; }
+    QString ListField() const { return m_listField; }
+    // Shows the field's stored colour (0x00BBGGRR) as a swatch without text; the editor's palette.
+    void setColorSwatch(const QList<TColor>& palette, int dropDownRows);
+    bool IsColorSwatch() const { return m_colorSwatch; }
+    QList<TColor> Palette() const { return m_palette; }
+    int DropDownRows() const { return m_dropDownRows; }
+    // Background of the column's cells (rows not selected); HasColor is false until one is set.
+    void setColor(TColor color);
+    bool HasColor() const { return m_hasColor; }
+    TColor Color() const { return m_color; }
 
 private:
     void changed();
@@ -75,6 +98,15 @@ private:
     QString m_listField;
     QString m_valueChecked = QStringLiteral("1");
     QString m_valueUnchecked = QStringLiteral("0");
+    QString m_displayFormat;
+    bool m_hasMinMax = false;
+    double m_minValue = 0;
+    double m_maxValue = 0;
+    bool m_colorSwatch = false;
+    QList<TColor> m_palette;
+    int m_dropDownRows = 0;
+    bool m_hasColor = false;
+    TColor m_color = clWindow;
 };
 
 // A footer summary: computed over all records of the view's data set for one column, shown in the
@@ -110,6 +142,7 @@ private:
 // no rows it shows the pack's "no data" text (localizable, see PackTexts).
 class TcxGridDBTableView : public QTableView, public IDataAware {
     Q_OBJECT
+    Q_PROPERTY(bool Editable READ Editable WRITE setEditable)
 public:
     explicit TcxGridDBTableView(QWidget* parent = nullptr);
     ~TcxGridDBTableView() override;
@@ -180,6 +213,7 @@ protected:
     void fitColumnsToWidth();
 
 private:
+    static DataSetModel::ColumnRule ruleOf(TcxGridDBColumn* column);
     friend class TcxGridDBColumn;
     friend class TcxGridDataController;
     class Delegate;
