@@ -4,12 +4,14 @@
 
 #include "commission/U_Tipo_Comissao.h"
 #include "commission/U_Tipo_Comissao_Detalhe.h"
+#include "commission/U_Tipo_Comissao_Detalhe_Variavel.h"
 
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
 #include "vcl/TComboBox.h"
 #include "vcl/TDBEdit.h"
 #include "vcl/TDBGrid.h"
+#include "vcl/TDBRadioGroup.h"
 
 #include <QSignalSpy>
 
@@ -113,4 +115,49 @@ TEST_F(CommissionWindows, CriteriaGridsSortByTheClickedTitleButTheOverPriceGridD
     ASSERT_GT(detalhe->DBGrid3->Columns()->Count(), 0);
     emit detalhe->DBGrid3->TitleClick(detalhe->DBGrid3->Columns()->Items(0));
     EXPECT_EQ(detalhe->Q_Criterio_Sobre_Preco->SQL().text(), sobrePreco);
+}
+
+TEST_F(CommissionWindows, VariableRuleTakesItsDefaultsAndTheDescriptionOfItsKindOnlyWhenNew) {
+    database.connection().execNative(
+        "INSERT INTO TALVO_FIN__TIPO_COMISSAO (ID_TIPO_COMISSAO, DESCRICAO) VALUES (7, 'Tipo');"
+        "INSERT INTO TALVO_VEN__LINHA (SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO) VALUES (3, '03', "
+        "'Miúdos');");
+    std::unique_ptr<TF_Tipo_Comissao, FormDeleter> lista(vcl::TForm::Create<TF_Tipo_Comissao>());
+    TF_Tipo_Comissao_Detalhe* detalhe = lista->F_Tipo_Comissao_Detalhe;
+    TF_Tipo_Comissao_Detalhe_Variavel* janela = detalhe->F_Tipo_Comissao_Detalhe_Variavel;
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->Caption(), "Detalhes Tipo Comissão Variável");
+    EXPECT_EQ(janela->DBRadioGroup1->DataSource(), detalhe->DSQ_Tipo_Comissao_Variavel);
+    lista->Q_Tipo_Comissao->Open();
+    detalhe->MainTable = lista->Q_Tipo_Comissao;
+    db::TQuery* regras = detalhe->Q_Tipo_Comissao_Variavel;
+    regras->ParamByName("ID_Tipo_Comissao").setAsFloat(7);
+    regras->Open();
+    janela->MainTable = regras;
+
+    regras->Insert();
+    EXPECT_EQ(regras->FieldByName("ID_TIPO_COMISSAO")->AsFloat(), 7);
+    EXPECT_GT(regras->FieldByName("ID_TIPO_COMISSAO_VARIAVEL")->AsFloat(), 0);
+    EXPECT_EQ(regras->FieldByName("DESCRICAO")->AsString(), "Cobertura Cota - MIX");
+    EXPECT_EQ(regras->FieldByName("TIPO_PREMIO")->AsString(), "F");
+    EXPECT_EQ(regras->FieldByName("TIPO_VALOR_PREMIO")->AsString(), "C");
+    janela->DBRadioGroup1->setItemIndex(4); // "Margem de Lucro (Tabela Preços)"
+    EXPECT_EQ(regras->FieldByName("TIPO")->AsString(), "LU");
+    EXPECT_EQ(regras->FieldByName("DESCRICAO")->AsString(), "Margem Lucro");
+    regras->FieldByName("CODIGO_LINHA")->setValue(Variant(QString("03")));
+    regras->Post();
+    regras->ApplyUpdates();
+    regras->CommitUpdates();
+    EXPECT_EQ(database.connection()
+                  .selectValue("select tipo || '/' || descricao || '/' || sequencial_linha from "
+                               "talvo_fin.tipo_comissao_variavel where id_tipo_comissao = 7")
+                  .asString(),
+              "LU/Margem Lucro/3");
+
+    // An existing rule keeps its description when its kind changes.
+    regras->Edit();
+    janela->DBRadioGroup1->setItemIndex(0);
+    EXPECT_EQ(regras->FieldByName("TIPO")->AsString(), "IN");
+    EXPECT_EQ(regras->FieldByName("DESCRICAO")->AsString(), "Margem Lucro");
+    regras->Cancel();
 }
