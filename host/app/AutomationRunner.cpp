@@ -1,6 +1,8 @@
 #include "AutomationRunner.h"
 
+#include "GridDriver.h"
 #include "HostApp.h"
+#include "PreviewSaver.h"
 #include "TF_Fretes_CTRC.h"
 
 #include "db/Clock.h"
@@ -8,13 +10,13 @@
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
-#include "dotmatrix/TRDprint.h"
 #include "vcl/Dialogs.h"
 #include "vcl/TApplication.h"
 #include "vcl/TDBGrid.h"
 #include "vcl/TForm.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TPopupMenu.h"
+#include "vcl/TcxGrid.h"
 #include "vcl/TcxGridDBTableView.h"
 
 #include <QAbstractButton>
@@ -140,6 +142,20 @@ QString csvField(const QString& value) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// The current record's field, as text, of a dataset, a data source or a grid.
+QString currentFieldText(QObject* target, const QString& field) {
+    db::TDataSet* data = qobject_cast<db::TDataSet*>(target);
+    if (auto* source = qobject_cast<db::TDataSource*>(target)) data = source->DataSet();
+    if (auto* grid = qobject_cast<vcl::TDBGrid*>(target)) data = grid->DataSet();
+    if (auto* pack = qobject_cast<vcl::TcxGrid*>(target)) target = pack->ActiveView();
+    if (auto* view = qobject_cast<vcl::TcxGridDBTableView*>(target)) data = view->DataController()->DataSet();
+    if (!data || !data->Active())
+        stepError(QStringLiteral("%1 has no open data").arg(target ? target->objectName() : QString()));
+    db::TField* f = data->FindField(field);
+    if (!f) stepError(QStringLiteral("%1 has no field %2").arg(data->objectName(), field));
+    return f->AsString();
+}
+
 QString withoutAccelerator(QString caption) {
     return caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
 }
@@ -248,7 +264,11 @@ void AutomationRunner::execute(const ScriptStep& step) {
     } else if (verb == QLatin1String("open-freight")) {
         m_host.openFreight();
     } else if (verb == QLatin1String("select")) {
-        select(resolve(a[0]), a[1], a.mid(2));
+        talvo::host::GridDriver(resolve(a[0]), a[0]).selectRows(a[1], a.mid(2));
+    } else if (verb == QLatin1String("set-cell")) {
+        talvo::host::GridDriver(resolve(a[0]), a[0]).setCell(a[1], a[2]);
+    } else if (verb == QLatin1String("click-title")) {
+        talvo::host::GridDriver(resolve(a[0]), a[0]).clickTitle(a[1]);
     } else if (verb == QLatin1String("click")) {
         QObject* target = resolve(a[0]);
         if (auto* action = qobject_cast<QAction*>(target)) {
@@ -329,7 +349,7 @@ void AutomationRunner::execute(const ScriptStep& step) {
         if (!widgetOf(resolve(a[0]), a[0])->grab().save(a[1]))
             stepError(QStringLiteral("cannot write %1").arg(a[1]));
     } else if (verb == QLatin1String("save-preview")) {
-        savePreview(a[0]);
+        talvo::host::PreviewSaver::save(a[0]);
     } else if (verb == QLatin1String("close")) {
         closeWindow(resolve(a[0]));
     } else if (verb == QLatin1String("expect-window") || verb == QLatin1String("expect-no-window")) {
@@ -371,6 +391,8 @@ void AutomationRunner::expect(QObject* target, const QString& property, const QS
             actual = QString::number(view->model() ? view->model()->rowCount() : 0);
         else
             stepError(QStringLiteral("%1 has no rows").arg(target->objectName()));
+    } else if (p.startsWith(QLatin1String("field:"))) {
+        actual = currentFieldText(target, property.mid(6));
     } else if (p == QLatin1String("footer")) {
         // The footer summaries of a grid view as shown, left to right, joined by " | ".
         auto* view = qobject_cast<vcl::TcxGridDBTableView*>(target);
@@ -436,22 +458,6 @@ void AutomationRunner::expect(QObject* target, const QString& property, const QS
         stepError(QStringLiteral("%1 of %2 is %3, expected %4")
                       .arg(property, target->objectName(), talvo::host::Transcript::quote(actual),
                            talvo::host::Transcript::quote(value)));
-}
-
-void AutomationRunner::select(QObject* target, const QString& column, const QStringList& values) {
-    auto* grid = qobject_cast<vcl::TDBGrid*>(target);
-    if (!grid || !grid->DataSet() || !grid->DataSet()->Active())
-        stepError(QStringLiteral("%1 is not a grid with open data").arg(target->objectName()));
-    db::TDataSet* data = grid->DataSet();
-    grid->SelectedRows()->Clear();
-    for (const QString& value : values) {
-        bool numeric = false;
-        const double number = value.toDouble(&numeric);
-        const bool found =
-            data->Locate(column, Variant(value)) || (numeric && data->Locate(column, Variant(number)));
-        if (!found) stepError(QStringLiteral("no row with %1 = %2").arg(column, value));
-        grid->SelectedRows()->setCurrentRowSelected(true);
-    }
 }
 
 void AutomationRunner::typeText(QObject* target, const QString& value) {
@@ -542,18 +548,6 @@ void AutomationRunner::dump(QObject* target, const QString& file) {
     if (here.isValid() && data->BookmarkValid(here)) data->GotoBookmark(here);
     data->EnableControls();
     out.write(csv.toUtf8());
-}
-
-void AutomationRunner::savePreview(const QString& file) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        for (auto* printer : w->findChildren<dotmatrix::TRDprint*>()) {
-            if (printer->preview()) {
-                printer->saveAs(file);
-                return;
-            }
-        }
-    }
-    stepError(QStringLiteral("no preview is open"));
 }
 
 void AutomationRunner::closeWindow(QObject* target) {

@@ -48,12 +48,10 @@ private:
     static QList<QPointer<QWidget>> openModalWindows();
 
     void expect(QObject* target, const QString& property, const QString& value);
-    void select(QObject* target, const QString& column, const QStringList& values);
     void typeText(QObject* target, const QString& text);
     void pressKey(QObject* target, const QString& key);
     void choose(QObject* target, const QString& item);
     void dump(QObject* target, const QString& file);
-    void savePreview(const QString& file);
     void closeWindow(QObject* target);
 
     HostApp& m_host;

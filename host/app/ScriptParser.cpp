@@ -17,11 +17,13 @@ struct VerbRule {
     bool rest;
 };
 
-constexpr std::array<VerbRule, 28> kVerbs{{
+constexpr std::array<VerbRule, 30> kVerbs{{
     {"call", 1, 2, false},
     {"reload", 0, 0, false},
     {"open-freight", 0, 0, false},
     {"select", 3, -1, false},
+    {"set-cell", 3, 3, true},
+    {"click-title", 2, 2, false},
     {"click", 1, 1, false},
     {"dblclick", 1, 1, false},
     {"type", 1, 2, true},

@@ -200,12 +200,16 @@ void TQRPreview::saveReport() {
     saveToFile(target);
 }
 
+void TQRPreview::saveAs(const QString& fileName) const {
+    if (fileName.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+        ReportPainter::writeText(fileName, m_pages);
+    else
+        ReportPainter::writePdf(fileName, m_pages, m_setup, m_title);
+}
+
 bool TQRPreview::saveToFile(const QString& fileName) {
     try {
-        if (fileName.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
-            ReportPainter::writeText(fileName, m_pages);
-        else
-            ReportPainter::writePdf(fileName, m_pages, m_setup, m_title);
+        saveAs(fileName);
         return true;
     } catch (const Exception& e) {
         QMessageBox::critical(this, windowTitle(), e.message());

@@ -51,6 +51,10 @@ public slots:
     // when the file cannot be written.
     bool saveToFile(const QString& fileName);
 
+public:
+    // The same without a message box: throws talvo::Exception when the file cannot be written.
+    void saveAs(const QString& fileName) const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

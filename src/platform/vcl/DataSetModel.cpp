@@ -165,10 +165,13 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     TField* f = field(index.column());
     TDataSet* ds = dataSet();
     if (!f || !ds) return false;
-    if (ds->RecNo() != index.row() + 1) ds->setRecNo(index.row() + 1);
-    if (ds->State() == talvo::db::dsBrowse) ds->Edit();
-    f->setAsString(value.toString());
-    return true;
+    // Written by a cell's in-place editor: a refused value or a failing handler goes to the
+    // application's handler, as any other event does.
+    return dispatchEvent(this, [&] {
+        if (ds->RecNo() != index.row() + 1) ds->setRecNo(index.row() + 1);
+        if (ds->State() == talvo::db::dsBrowse) ds->Edit();
+        f->setAsString(value.toString());
+    });
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {

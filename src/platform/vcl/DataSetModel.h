@@ -14,7 +14,8 @@ namespace talvo::vcl {
 // A table model over the records a dataset has read so far: one row per buffered record, one column per
 // field name given. It reads more records only when the view asks (canFetchMore/fetchMore as it
 // scrolls), so opening a large query costs one screen of rows. Values are shown as the field formats
-// them (DisplayFormat). Editing writes through the field, putting the dataset into edit state.
+// them (DisplayFormat). Editing writes through the field, putting the dataset into edit state; what the
+// field refuses goes to the application's exception handler.
 class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:

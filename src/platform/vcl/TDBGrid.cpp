@@ -102,6 +102,7 @@ void TDBGrid::rebuildDefaultColumns() {
             c->m_width = std::clamp(f->DisplayWidth(), 4, 40) * fontMetrics().averageCharWidth() + 8;
         }
         m_columns.m_columns.append(c);
+        m_model->setColumnReadOnly(i, false);
         setColumnWidth(i, c->Width());
     }
 }
@@ -125,6 +126,7 @@ void TDBGrid::layoutChanged() {
         TColumn* c = m_columns.Items(i);
         setColumnWidth(i, c->Width());
         setColumnHidden(i, !c->Visible());
+        m_model->setColumnReadOnly(i, c->ReadOnly());
         if (c->Alignment()) m_model->setAlignment(i, c->Alignment());
     }
 }

@@ -1,6 +1,7 @@
 #include "vcl/TDBGridColumn.h"
 
 #include "db/TDataSet.h"
+#include "vcl/DataSetModel.h"
 #include "vcl/TDBGrid.h"
 
 namespace talvo::vcl {
@@ -37,6 +38,11 @@ void TColumn::setAlignment(Qt::Alignment alignment) {
 void TColumn::setVisible(bool visible) {
     m_visible = visible;
     changed();
+}
+
+void TColumn::setReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+    if (const int i = Index(); i >= 0) m_grid->model()->setColumnReadOnly(i, readOnly);
 }
 
 QString TColumn::caption() const {

@@ -46,7 +46,8 @@ public:
     bool Visible() const { return m_visible; }
     void setVisible(bool visible);
     bool ReadOnly() const { return m_readOnly; }
-    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // A read-only column is never edited in place.
+    void setReadOnly(bool readOnly);
 
     // Title caption as shown: the title, or the field's display label.
     QString caption() const;

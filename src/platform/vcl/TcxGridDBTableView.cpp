@@ -5,6 +5,7 @@
 #include "vcl/PackTexts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -16,6 +17,17 @@
 namespace talvo::vcl {
 
 using namespace talvo::db;
+
+namespace {
+
+// Keys of a lookup list and field values meet as numbers when both are numbers, as texts otherwise.
+bool sameKey(const Variant& a, const Variant& b) {
+    if (a.isNull() || b.isNull()) return false;
+    if (a.isNumeric() && b.isNumeric()) return a.asFloat() == b.asFloat();
+    return a.asString() == b.asString();
+}
+
+} // namespace
 
 // --- column
 
@@ -80,6 +92,34 @@ void TcxGridDBColumn::setCheckBox(const QString& valueChecked, const QString& va
     changed();
 }
 
+void TcxGridDBColumn::setLookup(TDataSource* listSource, const QString& keyField, const QString& listField) {
+    m_listSource = listSource;
+    m_keyField = keyField;
+    m_listField = listField;
+    changed();
+}
+
+QList<QPair<Variant, QString>> TcxGridDBColumn::LookupItems() const {
+    QList<QPair<Variant, QString>> items;
+    TDataSet* list = m_listSource ? m_listSource->DataSet() : nullptr;
+    if (!list || !list->Active()) return items;
+    TField* key = list->FindField(m_keyField);
+    TField* text = list->FindField(m_listField);
+    if (!key || !text) return items;
+    // Read from the buffer, so that the list's current record stays where it is.
+    list->RecordCount();
+    for (int r = 0; r < list->bufferedCount(); ++r)
+        items.append(
+            {list->bufferedValue(r, key->Index()), list->bufferedValue(r, text->Index()).asString()});
+    return items;
+}
+
+QString TcxGridDBColumn::LookupText(const Variant& key) const {
+    for (const auto& [itemKey, text] : LookupItems())
+        if (sameKey(itemKey, key)) return text;
+    return {};
+}
+
 // --- data controller
 
 TDataSource* TcxGridDataController::DataSource() const {
@@ -125,6 +165,8 @@ public:
         TcxGridDBColumn* column = m_view->Columns(index.column());
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
+        if (column && column->IsLookup())
+            opt.text = column->LookupText(m_view->m_controller.Values(index.row(), column));
         bool done = false;
         dispatchEvent(m_view, [&] { emit m_view->CustomDrawCell(column, index.row(), painter, opt, done); });
         if (done) return;
@@ -139,10 +181,52 @@ public:
             style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, m_view);
             return;
         }
+        if (column && column->IsLookup()) {
+            // The list's text in place of the key (the default paint would read the key again).
+            m_view->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, m_view);
+            return;
+        }
         QStyledItemDelegate::paint(painter, opt, index);
     }
 
+    // Lookup columns edit through a drop-down of the list's texts.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        TcxGridDBColumn* column = lookupColumn(index);
+        if (!column) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* list = new QComboBox(parent);
+        for (const auto& item : column->LookupItems())
+            list->addItem(item.second);
+        return list;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        TcxGridDBColumn* column = lookupColumn(index);
+        auto* list = qobject_cast<QComboBox*>(editor);
+        if (!column || !list) return QStyledItemDelegate::setEditorData(editor, index);
+        const Variant value = m_view->m_controller.Values(index.row(), column);
+        const auto items = column->LookupItems();
+        list->setCurrentIndex(-1);
+        for (int i = 0; i < items.size(); ++i)
+            if (sameKey(items[i].first, value)) list->setCurrentIndex(i);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        TcxGridDBColumn* column = lookupColumn(index);
+        auto* list = qobject_cast<QComboBox*>(editor);
+        if (!column || !list) return QStyledItemDelegate::setModelData(editor, model, index);
+        const auto items = column->LookupItems();
+        const int chosen = list->currentIndex();
+        if (chosen >= 0 && chosen < items.size())
+            model->setData(index, items[chosen].first.asString(), Qt::EditRole);
+    }
+
 private:
+    TcxGridDBColumn* lookupColumn(const QModelIndex& index) const {
+        TcxGridDBColumn* column = m_view->Columns(index.column());
+        return column && column->IsLookup() ? column : nullptr;
+    }
+
     TcxGridDBTableView* m_view;
 };
 
@@ -189,6 +273,10 @@ TcxGridDBTableView::TcxGridDBTableView(QWidget* parent)
     m_footerWidget->hide();
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         dispatchEvent(this, [&] { emit CellDblClick(Columns(index.column()), index.row()); });
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (TcxGridDBColumn* column = Columns(section))
+            dispatchEvent(this, [&] { emit ColumnHeaderClick(column); });
     });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& index) {
         dispatchEvent(this, [&] {
@@ -393,6 +481,7 @@ void TcxGridDBTableView::ApplyBestFit() {
 }
 
 QString TcxGridDBTableView::DisplayText(int record, TcxGridDBColumn* column) const {
+    if (column && column->IsLookup()) return column->LookupText(m_controller.Values(record, column));
     return column ? m_model->displayText(record, column->Index()) : QString();
 }
 

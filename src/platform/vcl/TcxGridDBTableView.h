@@ -15,7 +15,8 @@ class TcxGridDBTableView;
 
 enum class TcxSummaryKind { skNone, skSum, skMin, skMax, skCount, skAverage };
 
-// A column of a grid pack view: caption, field, width, visibility, and optionally a check box editor.
+// A column of a grid pack view: caption, field, width, visibility, and optionally a check box or a
+// lookup list editor.
 class TcxGridDBColumn : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +45,15 @@ public:
     bool IsCheckBox() const { return m_checkBox; }
     QString ValueChecked() const { return m_valueChecked; }
     QString ValueUnchecked() const { return m_valueUnchecked; }
+    // Shows the field through a list: the cell shows ListField of the list record whose KeyField holds
+    // the field's value, and the in-place editor is a drop-down of ListField that writes the chosen
+    // record's KeyField.
+    void setLookup(talvo::db::TDataSource* listSource, const QString& keyField, const QString& listField);
+    bool IsLookup() const { return !m_keyField.isEmpty(); }
+    // The list's entries in list order: key and shown text.
+    QList<QPair<Variant, QString>> LookupItems() const;
+    // The shown text for a key (empty when no entry has it).
+    QString LookupText(const Variant& key) const;
     // Whether the column can be edited when its view is editable (a check box toggles on a click).
     bool Editing() const { return m_editing; }
     void setEditing(bool editing);
@@ -60,6 +70,9 @@ private:
     Qt::Alignment m_alignment = {};
     int m_bandIndex = 0;
     bool m_checkBox = false;
+    QPointer<talvo::db::TDataSource> m_listSource;
+    QString m_keyField;
+    QString m_listField;
     QString m_valueChecked = QStringLiteral("1");
     QString m_valueUnchecked = QStringLiteral("0");
 };
@@ -93,8 +106,8 @@ private:
 };
 
 // The grid pack's table view over a data set (reads records on demand as it scrolls), with columns,
-// an optional footer of summaries, custom cell drawing and cell double click. With no rows it shows the
-// pack's "no data" text (localizable, see PackTexts).
+// an optional footer of summaries, custom cell drawing, cell double click and column header click. With
+// no rows it shows the pack's "no data" text (localizable, see PackTexts).
 class TcxGridDBTableView : public QTableView, public IDataAware {
     Q_OBJECT
 public:
@@ -129,7 +142,7 @@ public:
     void setColumnAutoWidth(bool on);
     // Fits every visible column's width to its title and the records read so far.
     void ApplyBestFit();
-    // The text of a cell as shown (check box columns give their value).
+    // The text of a cell as shown (check box columns give their value, lookup columns the list text).
     QString DisplayText(int record, TcxGridDBColumn* column) const;
     QString NoDataText() const;
 
@@ -146,6 +159,8 @@ Q_SIGNALS:
                         QStyleOptionViewItem& option, bool& done);
     void CellDblClick(talvo::vcl::TcxGridDBColumn* column, int record);
     void CellClick(talvo::vcl::TcxGridDBColumn* column, int record);
+    // A click on a column's title.
+    void ColumnHeaderClick(talvo::vcl::TcxGridDBColumn* column);
     void FocusedRecordChanged();
     void KeyPress(QChar& key);
     void Enter();

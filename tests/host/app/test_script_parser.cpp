@@ -10,17 +10,19 @@ using talvo::host::ScriptParser;
 using talvo::host::Transcript;
 
 TEST(ScriptParser, ReadsStepsSkippingCommentsAndBlankLines) {
-    const auto steps =
-        ScriptParser::parse(QStringLiteral("# a tour\n"
-                                           "\n"
-                                           "call ex_tipo_comissao modal\r\n"
-                                           "  type F_Tipo_Comissao.Edit1 \"  two  blanks \"\n"
-                                           "expect F_Erro.Memo1 text Linha um\n"
-                                           "sql delete from talvo.talvo_session where name = 'a  b'\n"
-                                           "expect-sql \"select count(*) from t\" 0\n"
-                                           "select F_Fretes_CTRC.DBGrid1 NUMERO_CTRC 101 103\n"
-                                           "expect-clipboard \"a\\r\\nb\\\"c\"\n"));
-    ASSERT_EQ(steps.size(), 7u);
+    const auto steps = ScriptParser::parse(
+        QStringLiteral("# a tour\n"
+                       "\n"
+                       "call ex_tipo_comissao modal\r\n"
+                       "  type F_Tipo_Comissao.Edit1 \"  two  blanks \"\n"
+                       "expect F_Erro.Memo1 text Linha um\n"
+                       "sql delete from talvo.talvo_session where name = 'a  b'\n"
+                       "expect-sql \"select count(*) from t\" 0\n"
+                       "select F_Fretes_CTRC.DBGrid1 NUMERO_CTRC 101 103\n"
+                       "expect-clipboard \"a\\r\\nb\\\"c\"\n"
+                       "set-cell F_X.grdIndicadoresDBTableView1 TIPO_COMISSAO Prêmio fixo\n"
+                       "click-title F_X.DBGrid2 DESCRICAO_LINHA\n"));
+    ASSERT_EQ(steps.size(), 9u);
     EXPECT_EQ(steps[0].line, 3);
     EXPECT_EQ(steps[0].verb, "call");
     EXPECT_EQ(steps[0].args, QStringList({"ex_tipo_comissao", "modal"}));
@@ -33,6 +35,9 @@ TEST(ScriptParser, ReadsStepsSkippingCommentsAndBlankLines) {
     EXPECT_EQ(steps[5].args, QStringList({"F_Fretes_CTRC.DBGrid1", "NUMERO_CTRC", "101", "103"}));
     EXPECT_EQ(steps[6].line, 9);
     EXPECT_EQ(steps[6].args, QStringList({"a\r\nb\"c"}));
+    // A cell's value takes the rest of the line, as typed text does.
+    EXPECT_EQ(steps[7].args, QStringList({"F_X.grdIndicadoresDBTableView1", "TIPO_COMISSAO", "Prêmio fixo"}));
+    EXPECT_EQ(steps[8].args, QStringList({"F_X.DBGrid2", "DESCRICAO_LINHA"}));
 }
 
 TEST(ScriptParser, EmptyQuotedArgumentIsKept) {
@@ -52,6 +57,9 @@ TEST(ScriptParser, RejectsBadLinesWithTheirNumber) {
         {"\n\nclick", 3, "\"click\" takes 1 argument(s), got 0"},
         {"click A B", 1, "\"click\" takes 1 argument(s), got 2"},
         {"select G COL", 1, "\"select\" takes at least 3 argument(s), got 2"},
+        {"set-cell G COL", 1, "\"set-cell\" takes 3 argument(s), got 2"},
+        {"click-title G", 1, "\"click-title\" takes 2 argument(s), got 1"},
+        {"click-title G COL X", 1, "\"click-title\" takes 2 argument(s), got 3"},
         {"call", 1, "\"call\" takes 1 to 2 argument(s), got 0"},
         {"sql", 1, "\"sql\" takes 1 argument(s), got 0"},
         {"# fine\ntype A \"open", 2, "unterminated quote"},
