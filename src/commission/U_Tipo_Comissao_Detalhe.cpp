@@ -75,9 +75,13 @@ const char* const kCriterioMargem = "SELECT /*PRG#4746*/ C.* FROM talvo_fin.crit
                                     "C.ID_TIPO_COMISSAO = :ID_TIPO_COMISSAO";
 
 // Inner joins on the tax type and the kind: a row missing either is not listed.
-const char* const kImpostos = R"(SELECT c.id_tipo_comissao_imposto, c.id_tipo_comissao, c.codigo_tipo_imposto,
-       c.sequencial_especie_comissao, c.aliquota, ti.descricao descricao_impostos,
-       ec.nome descricao_especie_comissao, ec.codigo_especie, c.id_tipo_retencao_irrf, tr.codigo_retencao,
+// Every column carries its name as an alias, so that a title click may order by a name that two of the
+// joined tables share.
+const char* const kImpostos = R"(SELECT c.id_tipo_comissao_imposto id_tipo_comissao_imposto,
+       c.id_tipo_comissao id_tipo_comissao, c.codigo_tipo_imposto codigo_tipo_imposto,
+       c.sequencial_especie_comissao sequencial_especie_comissao, c.aliquota aliquota,
+       ti.descricao descricao_impostos, ec.nome descricao_especie_comissao, ec.codigo_especie codigo_especie,
+       c.id_tipo_retencao_irrf id_tipo_retencao_irrf, tr.codigo_retencao codigo_retencao,
        tr.descricao descricao_retencao
   FROM talvo_fin.tipo_comissao_imposto c, talvo_fis.tipo_imposto ti, talvo_fin.especie_comissao ec,
        talvo_fis.tipo_retencao_irrf tr
