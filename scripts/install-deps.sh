@@ -11,6 +11,7 @@ packages=(
   poppler-utils xvfb xauth fonts-dejavu-core
   cups cups-client cups-bsd
   clang-format
+  qt6-translations-l10n
 )
 
 missing=()

@@ -8,12 +8,14 @@ db=$2
 host=$build/host/talvo-host
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  echo "O host de referência está no ar: janela \"Talvo — host de referência\"."
+  echo "Para encerrar, feche a janela principal (ou tecle Ctrl+C neste terminal)."
   exec "$host" --db "$db"
 fi
 
-echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set)."
-echo "Running a short scripted tour offscreen instead; screenshots go to out/."
+echo "Nenhuma tela encontrada (DISPLAY e WAYLAND_DISPLAY estão vazias)."
+echo "Em vez da janela, um passeio automático roda sem tela; as imagens vão para out/."
 mkdir -p out
 QT_QPA_PLATFORM=offscreen "$host" --db "$db" --script host/app/tour.script --transcript out/tour-transcript.txt
-echo "Tour done:"
+echo "Passeio concluído:"
 ls -1 out/*.png

@@ -188,7 +188,7 @@ bool AutomationRunner::modalOpen() const {
 }
 
 void AutomationRunner::tick() {
-    if (m_done) return;
+    if (m_done || m_host.closedByUser()) return;
     // Inside a step that is still running, go on only while it waits in the loop of a modal window
     // that it opened itself (not while it merely lets pending events through).
     if (m_depth > 0 && (!modalOpen() || m_modalAtStep.back().contains(QApplication::activeModalWidget()))) {
@@ -225,6 +225,14 @@ void AutomationRunner::fail(int line, const QString& reason) {
     m_transcript.failure(line, reason);
     std::fprintf(stderr, "talvo-host: script failed at line %d: %s\n", line, qPrintable(reason));
     QCoreApplication::exit(1);
+}
+
+void AutomationRunner::hostEnded() {
+    if (m_done || !m_host.closedByUser()) return;
+    m_done = true;
+    m_transcript.note(
+        QStringLiteral("host closed by its main window; plug-in %1")
+            .arg(m_host.plugin().isLoaded() ? QStringLiteral("still loaded") : QStringLiteral("unloaded")));
 }
 
 void AutomationRunner::finish() {

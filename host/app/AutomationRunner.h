@@ -28,6 +28,9 @@ public:
     // Starts the first step from the event loop; the application's loop ends with the exit code.
     void start();
     int exitCode() const { return m_exitCode; }
+    // The event loop has ended and the host has stopped: a host its user closed says so, with whether
+    // the plug-in is still loaded, and runs no more steps.
+    void hostEnded();
 
     // UiObserver
     void windowShown(QWidget* window) override;

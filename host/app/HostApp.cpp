@@ -11,16 +11,39 @@
 #include "vcl/Dialogs.h"
 #include "vcl/TPopupMenu.h"
 
-#include <QCoreApplication>
+#include "db/EDatabaseError.h"
+#include "host/db/ErrorTranslator.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QTranslator>
+
+#include <algorithm>
+#include <cstdio>
 
 using namespace talvo;
 
 namespace {
 // The host's own database name; the plug-in's queries use theirs.
 const QString kHostDatabase = QStringLiteral("Host_Base");
+
+// A shown window fits the screen's free area, frame included, as far as its layout lets it shrink.
+void fitOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    window->resize(window->size().boundedTo(area.size() - frame));
+    const QRect outer = window->frameGeometry();
+    const int x = std::clamp(outer.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+    const int y = std::clamp(outer.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+    window->move(x, y);
+}
 } // namespace
 
 HostApp::HostApp(Options options) : m_options(std::move(options)) {}
@@ -42,9 +65,37 @@ QString HostApp::defaultPluginPath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libtalvo.so");
 }
 
+void HostApp::useNationalSettings() {
+    // A system without a locale (C, POSIX) gets the users' own: Brazilian Portuguese.
+    if (QLocale::system().language() == QLocale::C)
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // The windows speak Portuguese whatever the locale; so do Qt's own dialogs and menus.
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        std::fprintf(stderr, "talvo-host: Qt's Portuguese translations are missing (qt6-translations-l10n); "
+                             "Qt's own dialogs stay in English\n");
+}
+
+QString HostApp::startupFailureText(const QString& databasePath, const std::exception& error) {
+    QString detail = QString::fromUtf8(error.what());
+    if (const auto* failure = dynamic_cast<const db::EDatabaseError*>(&error))
+        detail = hostdb::ErrorTranslator::translate(failure->message());
+    return QStringLiteral("Não foi possível abrir a base de dados %1.\n\n%2")
+        .arg(QDir::toNativeSeparators(databasePath), detail);
+}
+
 void HostApp::start() {
     hostdb::registerRoutines();
     if (!QFileInfo::exists(m_options.databasePath)) {
+        // A mistyped name must not quietly become a fresh demo database.
+        if (!m_options.createDemoDatabase)
+            throw std::runtime_error(
+                QStringLiteral("O arquivo não existe. Para criar uma base de demonstração nele, use "
+                               "\"talvo-sql --init %1\"; sem --db, o host usa a base de demonstração %2.")
+                    .arg(m_options.databasePath, defaultDatabasePath())
+                    .toStdString());
         QDir().mkpath(QFileInfo(m_options.databasePath).absolutePath());
         hostdb::initDemoDatabaseFile(m_options.databasePath);
     }
@@ -57,6 +108,8 @@ void HostApp::start() {
     m_connection->execute(QStringLiteral("BEGIN TALVO.SET_NLS_PARAMETERS; END;"));
     m_connection->execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:1); END;"),
                           {{{}, defaultCompany()}});
+    // The session table the plug-in is bound through: a database without it is no host database.
+    m_connection->selectValue(QStringLiteral("SELECT COUNT(*) FROM TALVO.TALVO_SESSION"));
     m_database = std::make_unique<db::TDatabase>();
     m_database->setObjectName(kHostDatabase);
     m_database->setDatabaseName(kHostDatabase);
@@ -83,6 +136,20 @@ void HostApp::stop() {
     m_plugin.unload();
 }
 
+void HostApp::quit() {
+    if (m_closed) return;
+    m_closed = true;
+    // Every other window closes the way its user would close it, then the loop ends.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == m_mainWindow || !w->isVisible()) continue;
+        if (auto* form = qobject_cast<vcl::TForm*>(w))
+            form->Close();
+        else
+            w->close();
+    }
+    QCoreApplication::quit();
+}
+
 TF_Host* HostApp::mainWindow() const {
     return m_mainWindow.data();
 }
@@ -97,6 +164,9 @@ bool HostApp::guarded(const std::function<void()>& body) {
         return true;
     } catch (const host::PluginError& e) {
         vcl::MessageDlg(e.text(), vcl::TMsgDlgType::mtError, {vcl::TMsgDlgBtn::mbOK},
+                        QStringLiteral("talvo-host"));
+    } catch (const db::EDatabaseError& e) {
+        vcl::MessageDlg(e.technicalText(), vcl::TMsgDlgType::mtError, {vcl::TMsgDlgBtn::mbOK},
                         QStringLiteral("talvo-host"));
     } catch (const std::exception& e) {
         vcl::MessageDlg(QString::fromUtf8(e.what()), vcl::TMsgDlgType::mtError, {vcl::TMsgDlgBtn::mbOK},
@@ -186,6 +256,7 @@ TF_Fretes_CTRC* HostApp::openFreight() {
     }
     auto* window = freightWindow();
     window->Show();
+    fitOnScreen(window);
     window->raise();
     return window;
 }

@@ -27,6 +27,8 @@ public:
         QString databasePath;
         QString pluginPath;
         QStringList params; // NAME=VALUE, written as "*BDE*" rows before each DBSync
+        // Only the default demo database is created when missing; a named one must exist.
+        bool createDemoDatabase = false;
     };
 
     explicit HostApp(Options options);
@@ -38,6 +40,9 @@ public:
     void start();
     // LibExit and unload, if the plug-in is loaded.
     void stop();
+    // The main window was closed: the other windows close and the event loop ends (stop() follows).
+    void quit();
+    bool closedByUser() const { return m_closed; }
 
     talvo::db::Connection& connection() { return *m_connection; }
     talvo::host::PluginLoader& plugin() { return m_plugin; }
@@ -58,6 +63,11 @@ public:
     static QString defaultDatabasePath();
     // libtalvo.so next to the host's build output.
     static QString defaultPluginPath();
+    // The system's national settings when it names a locale, Brazilian Portuguese otherwise, and Qt's
+    // own texts (dialogs, edit menus) in Portuguese. Runs right after the application object exists.
+    static void useNationalSettings();
+    // What the user reads when the session cannot be opened.
+    static QString startupFailureText(const QString& databasePath, const std::exception& error);
 
 private:
     void writeSessionRows();
@@ -73,4 +83,5 @@ private:
     // The variable that holds the freight window: the print entry points receive its address.
     QWidget* m_freightWindow = nullptr;
     QPointer<QWidget> m_freightGuard;
+    bool m_closed = false;
 };

@@ -80,7 +80,8 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(QWidget* owner, const QString& database,
     RDprint1->NumerodeCopias = 1;
     RDprint1->Orientacao = dotmatrix::TOrientacao::poPortrait;
     RDprint1->TitulodoRelatorio = QStringLiteral("Emissão dos Fretes");
-    RDprint1->Acentuacao = dotmatrix::TAcentuacao::Transliterate;
+    // Accents and symbols through the printer's code page 850; Transliterate serves printers without it.
+    RDprint1->Acentuacao = dotmatrix::TAcentuacao::PC850;
 
     auto* layout = new QVBoxLayout(this);
     auto* filtros = nomeado(new vcl::TPanel(this), "Panel1");
@@ -119,12 +120,19 @@ TF_Fretes_CTRC::TF_Fretes_CTRC(QWidget* owner, const QString& database,
     if (DBGrid1->selectionModel())
         connect(DBGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                 &TF_Fretes_CTRC::mostraSelecao);
+    // A list read again (here or by a print job) starts without a selection.
+    connect(DS_Fretes, &db::TDataSource::StateChange, this, &TF_Fretes_CTRC::mostraSelecao);
     Q_Empresas->Open();
     periodoInicial();
 }
 
+TF_Fretes_CTRC::~TF_Fretes_CTRC() {
+    // The queries go before the labels: their last state change must not reach a window half gone.
+    DS_Fretes->disconnect(this);
+}
+
 void TF_Fretes_CTRC::montaFiltros(QWidget* painel) {
-    auto* linha = new QHBoxLayout(painel);
+    auto* linhas = new QVBoxLayout(painel);
     auto* rotuloEmpresa = nomeado(new vcl::TLabel(painel), "Label1");
     rotuloEmpresa->setCaption(QStringLiteral("Empresa"));
     auto* empresas = nomeado(new vcl::TDBLookupComboBox(painel), "DBLookupComboBox1");
@@ -147,14 +155,21 @@ void TF_Fretes_CTRC::montaFiltros(QWidget* painel) {
     cbCancelados->setCaption(QStringLiteral("Cancelados"));
     B_Atualizar = nomeado(new vcl::TButton(painel), "B_Atualizar");
     B_Atualizar->setCaption(QStringLiteral("&Atualizar"));
+    // Company and period on one line, status and the reload on the next: the window fits small screens.
+    auto* periodo = new QHBoxLayout;
     for (QWidget* w : {static_cast<QWidget*>(rotuloEmpresa), static_cast<QWidget*>(empresas),
                        static_cast<QWidget*>(rotuloPeriodo), static_cast<QWidget*>(AdrockDateTimeEdit1),
-                       static_cast<QWidget*>(rotuloAte), static_cast<QWidget*>(AdrockDateTimeEdit2),
-                       static_cast<QWidget*>(cbPendentes), static_cast<QWidget*>(cbImpressos),
+                       static_cast<QWidget*>(rotuloAte), static_cast<QWidget*>(AdrockDateTimeEdit2)})
+        periodo->addWidget(w);
+    periodo->addStretch(1);
+    auto* situacao = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(cbPendentes), static_cast<QWidget*>(cbImpressos),
                        static_cast<QWidget*>(cbCancelados)})
-        linha->addWidget(w);
-    linha->addStretch(1);
-    linha->addWidget(B_Atualizar);
+        situacao->addWidget(w);
+    situacao->addStretch(1);
+    situacao->addWidget(B_Atualizar);
+    linhas->addLayout(periodo);
+    linhas->addLayout(situacao);
 }
 
 void TF_Fretes_CTRC::periodoInicial() {

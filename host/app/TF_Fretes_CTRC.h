@@ -29,6 +29,7 @@ class TF_Fretes_CTRC : public talvo::vcl::TForm {
 public:
     // `database` is the host's database name; `print` runs a print entry point ("Dorvalha" or "Quelmar").
     TF_Fretes_CTRC(QWidget* owner, const QString& database, std::function<void(const QString&)> print);
+    ~TF_Fretes_CTRC() override;
 
     talvo::db::TQuery* Q_Fretes;
     talvo::db::TDataSource* DS_Fretes;

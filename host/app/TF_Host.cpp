@@ -34,10 +34,11 @@ TF_Host::TF_Host(HostApp& host, const QString& databasePath) : TForm(nullptr), m
         layout->addWidget(b);
         return b;
     };
-    B_TipoComissao = botao("B_TipoComissao", QStringLiteral("Tipos de Comissão"));
-    B_TipoComissaoNaoModal = botao("B_TipoComissaoNaoModal", QStringLiteral("Tipos de Comissão (não modal)"));
-    B_Fretes = botao("B_Fretes", QStringLiteral("Conhecimentos de Transporte"));
-    B_Sincronizar = botao("B_Sincronizar", QStringLiteral("Sincronizar"));
+    B_TipoComissao = botao("B_TipoComissao", QStringLiteral("&Tipos de Comissão"));
+    B_TipoComissaoNaoModal =
+        botao("B_TipoComissaoNaoModal", QStringLiteral("Tipos de Comissão (&não modal)"));
+    B_Fretes = botao("B_Fretes", QStringLiteral("&Conhecimentos de Transporte"));
+    B_Sincronizar = botao("B_Sincronizar", QStringLiteral("&Sincronizar"));
     layout->addStretch(1);
 
     L_Estado = new vcl::TLabel(this);
@@ -46,6 +47,8 @@ TF_Host::TF_Host(HostApp& host, const QString& databasePath) : TForm(nullptr), m
     layout->addWidget(L_Estado);
     L_Estado->setToolTip(databasePath);
     setPluginState(QStringLiteral("Base: %1").arg(QFileInfo(databasePath).fileName()));
+    // Closing the main window ends the host.
+    connect(this, &TForm::OnClose, this, [this](vcl::TCloseAction&) { m_host.quit(); });
 }
 
 void TF_Host::setPluginState(const QString& text) {

@@ -6,23 +6,82 @@
 #include "Transcript.h"
 
 #include "db/StatementTrace.h"
+#include "vcl/Dialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// The host's own options, with a value and without one.
+const char* const kValueOptions[] = {"db", "param", "plugin", "script", "transcript", "sql-trace"};
+const char* const kFlagOptions[] = {"no-params", "help"};
+
+bool named(const char* arg, const char* const* names, std::size_t count, bool& withValue) {
+    if (std::strncmp(arg, "--", 2) != 0) return false;
+    const char* name = arg + 2;
+    const char* eq = std::strchr(name, '=');
+    const std::size_t length = eq ? std::size_t(eq - name) : std::strlen(name);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::strlen(names[i]) == length && std::strncmp(name, names[i], length) == 0) {
+            withValue = eq != nullptr;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Takes the host's options out of the command line before Qt reads it: Qt has options of its own
+// (-plugin among them) that would otherwise swallow ours. The rest stays for Qt.
+QStringList takeHostArguments(int& argc, char** argv) {
+    QStringList own{QString::fromLocal8Bit(argv[0])};
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        bool inline_ = false;
+        const char* arg = argv[i];
+        if (named(arg, kValueOptions, std::size(kValueOptions), inline_)) {
+            own << QString::fromLocal8Bit(arg);
+            if (!inline_ && i + 1 < argc) own << QString::fromLocal8Bit(argv[++i]);
+        } else if (named(arg, kFlagOptions, std::size(kFlagOptions), inline_) ||
+                   std::strcmp(arg, "-h") == 0) {
+            own << QString::fromLocal8Bit(arg);
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return own;
+}
+
+// Start-up failures go to the user in a message box as well as to the terminal.
+void startupFailure(const QString& text) {
+    std::fprintf(stderr, "talvo-host: %s\n", qPrintable(text));
+    talvo::vcl::MessageDlg(text, talvo::vcl::TMsgDlgType::mtError, {talvo::vcl::TMsgDlgBtn::mbOK},
+                           QStringLiteral("talvo-host"));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    const QStringList hostArguments = takeHostArguments(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("talvo-host"));
     QApplication::setOrganizationName(QStringLiteral("talvo"));
+    HostApp::useNationalSettings();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Reference host of the Talvo plug-in."));
     parser.addHelpOption();
     const QCommandLineOption dbOption(
         QStringLiteral("db"),
-        QStringLiteral("Host database file (default: %1).").arg(HostApp::defaultDatabasePath()),
+        QStringLiteral("Host database file; it must exist (default: %1, created with the demo data on "
+                       "first use).")
+            .arg(HostApp::defaultDatabasePath()),
         QStringLiteral("FILE"));
     const QCommandLineOption paramOption(QStringLiteral("param"),
                                          QStringLiteral("Session parameter written before each DBSync "
@@ -42,9 +101,16 @@ int main(int argc, char** argv) {
                                             QStringLiteral("Write no session parameters at all."));
     parser.addOptions(
         {dbOption, paramOption, noParamsOption, pluginOption, scriptOption, transcriptOption, traceOption});
-    parser.process(app);
+    // What Qt left of the rest is no option of Qt's nor ours.
+    const QStringList rest = QApplication::arguments().mid(1);
+    if (!rest.isEmpty()) {
+        std::fprintf(stderr, "talvo-host: unknown argument \"%s\" (see --help)\n", qPrintable(rest.first()));
+        return 2;
+    }
+    parser.process(hostArguments);
 
     HostApp::Options options;
+    options.createDemoDatabase = !parser.isSet(dbOption);
     options.databasePath = parser.isSet(dbOption) ? parser.value(dbOption) : HostApp::defaultDatabasePath();
     options.pluginPath =
         parser.isSet(pluginOption) ? parser.value(pluginOption) : HostApp::defaultPluginPath();
@@ -85,8 +151,7 @@ int main(int argc, char** argv) {
     try {
         host.start();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "talvo-host: cannot open the host database %s: %s\n",
-                     qPrintable(options.databasePath), e.what());
+        startupFailure(HostApp::startupFailureText(options.databasePath, e));
         return 1;
     }
     if (runner && runner->exitCode() != 0) return runner->exitCode();
@@ -94,5 +159,6 @@ int main(int argc, char** argv) {
     if (runner) runner->start();
     const int code = app.exec();
     host.stop();
+    if (runner) runner->hostEnded();
     return runner ? runner->exitCode() : code;
 }

@@ -68,6 +68,13 @@ QString SqlRunner::format(const Variant& value) {
     return escapeText(value.asString());
 }
 
+QString SqlRunner::format(const Variant& value, const FormatSettings& national) {
+    // The user's decimal separator; no grouping, so that codes and numbers of documents read as they are.
+    QString text = format(value);
+    if (value.type() == Variant::Type::Float) text.replace(QLatin1Char('.'), national.decimalSeparator);
+    return text;
+}
+
 void SqlRunner::run(const QString& statement) {
     if (db::SqlTranslator::translate(statement)->kind != db::TranslatedStatement::Query) {
         m_out << m_connection.execute(statement) << '\n';
@@ -82,7 +89,7 @@ void SqlRunner::run(const QString& statement) {
     while (cursor->next()) {
         line.clear();
         for (int i = 0; i < cursor->columnCount(); ++i)
-            line.append(format(cursor->value(i)));
+            line.append(m_national ? format(cursor->value(i), *m_national) : format(cursor->value(i)));
         m_out << line.join(QLatin1Char('\t')) << '\n';
     }
     m_out.flush();

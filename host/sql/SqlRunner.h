@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/FormatSettings.h"
 #include "core/Variant.h"
+
+#include <optional>
 
 #include <QString>
 #include <QTextStream>
@@ -17,6 +20,9 @@ class SqlRunner {
 public:
     SqlRunner(db::Connection& connection, QTextStream& out) : m_connection(connection), m_out(out) {}
 
+    // Numbers with the user's decimal separator (that of `settings`) instead of the plain form.
+    void setNationalNumbers(const FormatSettings& settings) { m_national = settings; }
+
     // Throws EDatabaseError when the statement fails.
     void run(const QString& statement);
 
@@ -24,10 +30,13 @@ public:
     // "dd/mm/yyyy hh:nn:ss", blobs by their size; tabs, line breaks and backslashes in texts are
     // escaped (\t, \r, \n, \\) so that every row stays on one line.
     static QString format(const Variant& value);
+    // As format, with the decimal separator of the given national settings (no grouping).
+    static QString format(const Variant& value, const FormatSettings& national);
 
 private:
     db::Connection& m_connection;
     QTextStream& m_out;
+    std::optional<FormatSettings> m_national;
 };
 
 } // namespace talvo::hostsql

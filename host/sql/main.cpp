@@ -24,10 +24,13 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
-const char* const kUsageText = "Uso: talvo-sql --db ARQUIVO [--trace ARQUIVO] [\"comando\"]\n"
-                               "     talvo-sql --init ARQUIVO\n"
-                               "Sem comando, lê os comandos da entrada padrão, cada um terminado por uma "
-                               "linha contendo apenas \"/\".\n";
+const char* const kUsageText =
+    "Uso: talvo-sql --db ARQUIVO [--trace ARQUIVO] [--local-numbers] [\"comando\"]\n"
+    "     talvo-sql --init ARQUIVO\n"
+    "Sem comando, lê os comandos da entrada padrão, cada um terminado por uma "
+    "linha contendo apenas \"/\".\n"
+    "--local-numbers escreve os números com o separador decimal do usuário (o do sistema; a "
+    "vírgula quando o sistema não define nenhum).\n";
 
 struct Options {
     QString db;
@@ -35,6 +38,7 @@ struct Options {
     QString trace;
     QString statement;
     bool hasStatement = false;
+    bool localNumbers = false;
 };
 
 bool parse(const QStringList& args, Options& options) {
@@ -51,6 +55,8 @@ bool parse(const QStringList& args, Options& options) {
             if (!value(options.init)) return false;
         } else if (arg == QLatin1String("--trace")) {
             if (!value(options.trace)) return false;
+        } else if (arg == QLatin1String("--local-numbers")) {
+            options.localNumbers = true;
         } else if (arg.startsWith(QLatin1String("--")) || options.hasStatement) {
             return false;
         } else {
@@ -76,6 +82,7 @@ int runStatements(const Options& options, QTextStream& out, QTextStream& err) {
     }
     auto connection = talvo::db::Connection::open(options.db);
     talvo::hostsql::SqlRunner runner(*connection, out);
+    if (options.localNumbers) runner.setNationalNumbers(talvo::FormatSettings::fromLocale());
     const QStringList statements = options.hasStatement
                                        ? QStringList{options.statement}
                                        : talvo::hostsql::StatementReader::split(readStandardInput());

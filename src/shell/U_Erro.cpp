@@ -3,6 +3,7 @@
 #include "db/TDataSource.h"
 
 #include "accounting/U_ProcessarContabilizacaoInconsistencia.h"
+#include "db/EDatabaseError.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
 #include "vcl/Dialogs.h"
@@ -17,8 +18,15 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <QAbstractTextDocumentLayout>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 TF_Erro* F_Erro = nullptr;
@@ -27,9 +35,23 @@ using namespace talvo::vcl;
 
 namespace {
 
+// Room for the message between the icon and the OK button.
+constexpr int kAlturaMemo = 90;
+
 const QColor kNavy(0, 0, 128);
 
 // Background: a white card with a soft blue band on the left and a thin frame.
+// The technical copy: a database failure's own text along with the words it was given for users.
+QString textoTecnico(std::exception_ptr error, const QString& mensagem) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const talvo::db::EDatabaseError& e) {
+        return e.technicalText();
+    } catch (...) {
+    }
+    return mensagem;
+}
+
 QPixmap fundo(int width, int height) {
     QPixmap pixmap(width, height);
     pixmap.fill(Qt::white);
@@ -96,7 +118,7 @@ TF_Erro::TF_Erro(QWidget* owner) : TForm(owner) {
 
     Memo1 = new TMemo(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(159, 71, 305, 90);
+    Memo1->setGeometry(159, 71, 305, kAlturaMemo);
     Memo1->setReadOnly(true);
     Memo1->setColor(Qt::white);
     Memo1->setWordWrap(true);
@@ -149,7 +171,7 @@ void TF_Erro::Translate(QObject* /*sender*/, std::exception_ptr error) noexcept 
             caminhoContabil();
             return;
         }
-        sMensagemTecnica = mensagem;
+        sMensagemTecnica = textoTecnico(error, mensagem);
         QString traduzida;
         try {
             auto query =
@@ -168,8 +190,23 @@ void TF_Erro::Translate(QObject* /*sender*/, std::exception_ptr error) noexcept 
     }
 }
 
+void TF_Erro::linhasInteiras() {
+    QPlainTextEdit* texto = Memo1->plainEdit();
+    texto->ensurePolished();
+    const QTextBlock bloco = texto->document()->firstBlock();
+    texto->document()->documentLayout()->blockBoundingRect(bloco); // lays the block out
+    const QTextLayout* layout = bloco.layout();
+    const double linha = layout && layout->lineCount() > 0 ? layout->lineAt(0).height()
+                                                           : QFontMetricsF(texto->font()).height();
+    if (linha <= 0) return;
+    const int margens = int(std::ceil(2 * texto->document()->documentMargin())) + 2 * texto->frameWidth();
+    const int linhas = std::max(1, int((kAlturaMemo - margens) / linha));
+    Memo1->setGeometry(Memo1->x(), Memo1->y(), Memo1->width(), int(std::ceil(linhas * linha)) + margens);
+}
+
 void TF_Erro::mostra(const QString& mensagem) {
     Memo1->setText(mensagem);
+    linhasInteiras();
     Memo1->SetFocus();
     ShowModal();
 }

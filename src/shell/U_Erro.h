@@ -45,6 +45,8 @@ public slots:
 
 private:
     void mostra(const QString& mensagem);
+    // The message area holds whole lines: no half line at its foot.
+    void linhasInteiras();
     void caminhoContabil();
 };
 

@@ -1,12 +1,10 @@
 #include "waybill/U_Impressao_Frete_CTRC.h"
 
 #include "core/Exception.h"
-#include "core/FormatSettings.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
 #include "dotmatrix/TRDprint.h"
 
-#include <cmath>
 #include <exception>
 
 using talvo::Variant;
@@ -155,20 +153,6 @@ TParteFrete TImpressaoFreteCTRC::Destinatario() const {
     if (!Nulo(QStringLiteral("CIDADE_DESTINATARIO"))) p.cidade = Texto(QStringLiteral("CIDADE_DESTINATARIO"));
     if (!Nulo(QStringLiteral("UF_DESTINATARIO"))) p.uf = Texto(QStringLiteral("UF_DESTINATARIO"));
     return p;
-}
-
-QString FormatFloat(const QString& mask, double value) {
-    const qsizetype point = mask.indexOf(QLatin1Char('.'));
-    const int decimals = point < 0 ? 0 : static_cast<int>(mask.size() - point - 1);
-    const int digits = static_cast<int>(point < 0 ? mask.size() : point);
-    // Half away from zero, as the forms always printed amounts.
-    const double scaled = std::round(std::abs(value) * std::pow(10.0, decimals));
-    QString text = QString::number(scaled, 'f', 0);
-    if (text.size() < decimals + digits)
-        text = QString(decimals + digits - text.size(), QLatin1Char('0')) + text;
-    if (decimals > 0) text.insert(text.size() - decimals, talvo::FormatSettings::defaults().decimalSeparator);
-    if (value < 0 && scaled != 0) text.prepend(QLatin1Char('-'));
-    return text;
 }
 
 QString ObservacaoEmUmaLinha(const QString& text) {

@@ -90,7 +90,5 @@ private:
     TFretesWindowMembers m_window;
 };
 
-// Number patterns of the layouts: "000000", "0.00", "0.0" and "0", with the running decimal separator.
-QString FormatFloat(const QString& mask, double value);
 // One-line form of a free observation: trimmed, every CR and every LF replaced by one blank.
 QString ObservacaoEmUmaLinha(const QString& text);

@@ -1,5 +1,6 @@
 #include "waybill/U_Impressao_Frete_CTRC_Dorvalha.h"
 
+#include "core/FormatFloat.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
 #include "dotmatrix/TRDprint.h"
@@ -44,11 +45,11 @@ void ImprimeFreteDorvalha(TImpressaoFreteCTRC& f) {
         rd.ImprimirDireita(linha, coluna, texto, 0, SemCor);
     };
     const auto valor = [&f](const char* campo) {
-        return FormatFloat(QStringLiteral("0.00"), f.Numero(QLatin1String(campo)));
+        return talvo::FormatFloat(QStringLiteral("0.00"), f.Numero(QLatin1String(campo)));
     };
 
     imp(2, 120, f.Texto(QStringLiteral("CODIGO_NATUREZA_OPERACAO")));
-    imp(3, 120, FormatFloat(QStringLiteral("000000"), f.Numero(QStringLiteral("NUMERO_CTRC"))));
+    imp(3, 120, talvo::FormatFloat(QStringLiteral("000000"), f.Numero(QStringLiteral("NUMERO_CTRC"))));
     imp(4, 120, f.Texto(QStringLiteral("DATA_EMISSAO")));
 
     const TParteFrete remetente = f.Remetente();
@@ -87,16 +88,17 @@ void ImprimeFreteDorvalha(TImpressaoFreteCTRC& f) {
     impD(20, 76, valor("VALOR_OUTROS"));
     impD(20, 94, valor("VALOR_TOTAL"));
     impD(20, 110, valor("BASE_CALCULO"));
-    impD(20, 119, FormatFloat(QStringLiteral("0.0"), f.Numero(QStringLiteral("ALIQUOTA"))));
+    impD(20, 119, talvo::FormatFloat(QStringLiteral("0.0"), f.Numero(QStringLiteral("ALIQUOTA"))));
     impD(20, 132, valor("VALOR_ICMS"));
 
     imp(23, 3, f.Texto(QStringLiteral("DESCRICAO_NATUREZA")));
-    imp(23, 25, FormatFloat(QStringLiteral("0"), f.Numero(QStringLiteral("QTDE_VOLUMES"))));
+    imp(23, 25, talvo::FormatFloat(QStringLiteral("0"), f.Numero(QStringLiteral("QTDE_VOLUMES"))));
     imp(23, 37, f.Texto(QStringLiteral("ESPECIE")));
     impD(23, 63, valor("PESO_FATURA"));
     impD(23, 84, valor("TOTAL_FATURA"));
 
-    imp(25, 3, FormatFloat(QStringLiteral("000000"), f.Numero(QStringLiteral("NOTA_SAIDA_TRANSPORTADA"))));
+    imp(25, 3,
+        talvo::FormatFloat(QStringLiteral("000000"), f.Numero(QStringLiteral("NOTA_SAIDA_TRANSPORTADA"))));
     imp(28, 6, ObservacaoEmUmaLinha(f.Texto(QStringLiteral("OBSERVACAO"))));
 }
 

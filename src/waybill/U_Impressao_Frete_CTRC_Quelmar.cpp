@@ -1,5 +1,6 @@
 #include "waybill/U_Impressao_Frete_CTRC_Quelmar.h"
 
+#include "core/FormatFloat.h"
 #include "dotmatrix/TRDprint.h"
 
 using talvo::dotmatrix::SemCor;
@@ -23,7 +24,7 @@ void ImprimeFreteQuelmar(TImpressaoFreteCTRC& f) {
     };
     const auto texto = [&f](const char* campo) { return f.Texto(QLatin1String(campo)); };
     const auto valor = [&f](const char* campo) {
-        return FormatFloat(QStringLiteral("0.00"), f.Numero(QLatin1String(campo)));
+        return talvo::FormatFloat(QStringLiteral("0.00"), f.Numero(QLatin1String(campo)));
     };
 
     imp(6, 86, F10, texto("CODIGO_NATUREZA_OPERACAO"));
@@ -54,12 +55,12 @@ void ImprimeFreteQuelmar(TImpressaoFreteCTRC& f) {
         f.Nulo(QStringLiteral("CIDADE_DESTINATARIO")) ? texto("CID_DESTIN") : texto("CIDADE_DESTINATARIO"));
 
     imp(28, 1, F17, texto("DESCRICAO_NATUREZA"));
-    imp(28, 29, F10, FormatFloat(QStringLiteral("0"), f.Numero(QStringLiteral("QTDE_VOLUMES"))));
+    imp(28, 29, F10, talvo::FormatFloat(QStringLiteral("0"), f.Numero(QStringLiteral("QTDE_VOLUMES"))));
     imp(28, 42, F10, texto("ESPECIE"));
     impD(28, 71, F10, valor("PESO_FATURA"));
     impD(28, 83, F10, texto("M3_LITROS"));
     imp(28, 86, F10,
-        FormatFloat(QStringLiteral("000000"), f.Numero(QStringLiteral("NOTA_SAIDA_TRANSPORTADA"))));
+        talvo::FormatFloat(QStringLiteral("000000"), f.Numero(QStringLiteral("NOTA_SAIDA_TRANSPORTADA"))));
     impD(28, 130, F10, valor("TOTAL_FATURA"));
 
     impD(32, 16, F17, valor("PESO_FRETE"));
@@ -70,7 +71,7 @@ void ImprimeFreteQuelmar(TImpressaoFreteCTRC& f) {
     impD(32, 76, F17, valor("VALOR_OUTROS"));
     impD(32, 94, F10, valor("VALOR_TOTAL"));
     impD(32, 110, F10, valor("BASE_CALCULO"));
-    impD(32, 119, F10, FormatFloat(QStringLiteral("0.0"), f.Numero(QStringLiteral("ALIQUOTA"))));
+    impD(32, 119, F10, talvo::FormatFloat(QStringLiteral("0.0"), f.Numero(QStringLiteral("ALIQUOTA"))));
     impD(32, 130, F10, valor("VALOR_ICMS"));
 
     imp(36, 10, F10, texto("RAZAO_SOCIAL_TRANSPORTADORA"));

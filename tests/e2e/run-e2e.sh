@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs one end-to-end script through the reference host: run-e2e.sh HOST PLUGIN SCRIPT WORKDIR
+# Runs one end-to-end script through the reference host on a fresh demo database:
+# run-e2e.sh HOST PLUGIN SCRIPT WORKDIR
 set -euo pipefail
 host=$1 plugin=$2 script=$3 work=$4
 
@@ -11,6 +12,9 @@ args=()
 while IFS= read -r p; do args+=(--param "$p"); done < <(sed -n 's/^# param: //p' "$script")
 while IFS= read -r h; do read -r -a extra <<<"$h"; args+=("${extra[@]}"); done < <(sed -n 's/^# host: //p' "$script")
 while IFS= read -r e; do export "${e?}"; done < <(sed -n 's/^# env: //p' "$script")
+
+# A fresh demo database (the host creates none for a named --db).
+"$(dirname "$host")/talvo-sql" --init "$work/host.db" >/dev/null
 
 status=0
 "$host" --db "$work/host.db" --plugin "$plugin" --script "$script" --transcript "$work/transcript.txt" \

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "core/Exception.h"
+#include "db/EDatabaseError.h"
 #include "db/StatementTrace.h"
 #include "db/TQuery.h"
 #include "host/db/ErrorTranslator.h"
@@ -11,9 +12,16 @@
 
 #include "QtPrinters.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
+#include <cmath>
 #include <memory>
 
 using talvo::db::StatementTrace;
@@ -115,4 +123,59 @@ TEST_F(JanelaErro, EnterInTheMemoChoosesFechar) {
     EXPECT_EQ(janela->Fechar1->ShortCut(), QKeySequence(Qt::Key_Return));
     EXPECT_EQ(janela->Fechar1->Caption(), "Fechar");
     EXPECT_EQ(janela->Copiarinformaestcnicas1->Caption(), "Copiar informações técnicas");
+}
+
+TEST_F(JanelaErro, RightClickOnTheMessageOpensTheWindowsOwnMenu) {
+    QWidget* aberto = nullptr;
+    QTimer::singleShot(0, janela.get(), [&] {
+        QWidget* area = janela->Memo1->plainEdit()->viewport();
+        // Whatever opens is looked at and closed from the loop, also a menu that runs a loop of its own.
+        QTimer::singleShot(50, janela.get(), [&] {
+            aberto = QApplication::activePopupWidget();
+            if (aberto) aberto->close();
+            janela->SpeedButton1Click();
+        });
+        QContextMenuEvent clique(QContextMenuEvent::Mouse, QPoint(10, 10), area->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(area, &clique);
+    });
+    janela->Translate(nullptr, erro(QStringLiteral("ORA-20001: qualquer")));
+    EXPECT_EQ(aberto, janela->PopupMenu1);
+}
+
+TEST_F(JanelaErro, TechnicalCopyKeepsTheDatabaseLayersOwnText) {
+    QTimer::singleShot(0, janela.get(), [&] { janela->SpeedButton1Click(); });
+    janela->Translate(nullptr, std::make_exception_ptr(talvo::db::EDatabaseError(
+                                   QStringLiteral("A base de dados está aberta somente para leitura."),
+                                   QStringLiteral("attempt to write a readonly database"))));
+    EXPECT_EQ(janela->Memo1->Text(), QStringLiteral("A base de dados está aberta somente para leitura."));
+    EXPECT_EQ(janela->sMensagemTecnica,
+              QStringLiteral(
+                  "A base de dados está aberta somente para leitura.\nattempt to write a readonly database"));
+}
+
+TEST_F(JanelaErro, ALongMessageShowsNoHalfLine) {
+    QString mensagem = QStringLiteral("ORA-20001:");
+    for (int i = 1; i <= 30; ++i)
+        mensagem += QStringLiteral(" parte %1 de uma mensagem longa").arg(i);
+    double sobra = -1;
+    double linha = 0;
+    bool rolagem = false;
+    QTimer::singleShot(0, janela.get(), [&] {
+        // Let the shown window settle its layout and scroll bars first.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        QPlainTextEdit* texto = janela->Memo1->plainEdit();
+        linha = texto->document()->firstBlock().layout()->lineAt(0).height();
+        const double util = texto->viewport()->height() - 2 * texto->document()->documentMargin();
+        sobra = std::fmod(util, linha);
+        rolagem = texto->verticalScrollBar()->isVisible();
+        janela->SpeedButton1Click();
+    });
+    janela->Translate(nullptr, erro(mensagem));
+    ASSERT_GT(linha, 0);
+    // The lines that fit fill the area exactly (within a pixel); the rest is reached by scrolling.
+    EXPECT_TRUE(sobra < 1 || linha - sobra < 1) << "left over " << sobra << " of a line of " << linha;
+    EXPECT_TRUE(rolagem);
 }

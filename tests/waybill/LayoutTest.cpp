@@ -3,6 +3,7 @@
 #include "waybill/U_Impressao_Frete_CTRC_Dorvalha.h"
 #include "waybill/U_Impressao_Frete_CTRC_Quelmar.h"
 
+#include "core/FormatFloat.h"
 #include "core/FormatSettings.h"
 
 #include "QtPrinters.h"
@@ -290,16 +291,25 @@ TEST(WaybillConversions, NumberPatternsAndObservation) {
         double value;
         const char* text;
     } cases[] = {
-        {"000000", 1234, "001234"}, {"000000", 1234567, "1234567"},
-        {"000000", 0, "000000"},    {"0.00", 1234.5, "1234,50"},
-        {"0.00", 0.125, "0,13"},    {"0.00", -2.5, "-2,50"},
-        {"0.0", 12, "12,0"},        {"0.0", 7.25, "7,3"},
-        {"0", 39.6, "40"},          {"0", 0, "0"},
+        {"000000", 1234, "001234"},
+        {"000000", 1234567, "1234567"},
+        {"000000", 0, "000000"},
+        {"0.00", 1234.5, "1234,50"},
+        {"0.00", 0.125, "0,13"},
+        {"0.00", -2.5, "-2,50"},
+        {"0.0", 12, "12,0"},
+        {"0.0", 7.25, "7,3"},
+        {"0", 39.6, "40"},
+        {"0", 0, "0"},
+        // Amounts that read as halves round up, as on every other screen and report of the library.
+        {"0.00", 1.005, "1,01"},
+        {"0.00", 2.675, "2,68"},
     };
+    using talvo::FormatFloat;
     for (const auto& c : cases)
         EXPECT_EQ(FormatFloat(c.mask, c.value), c.text) << c.mask << " " << c.value;
     talvo::FormatSettings::defaults().decimalSeparator = QLatin1Char('.');
-    EXPECT_EQ(FormatFloat("0.00", 3), "3.00");
+    EXPECT_EQ(talvo::FormatFloat("0.00", 3), "3.00");
     talvo::FormatSettings::defaults().decimalSeparator = QLatin1Char(',');
 
     EXPECT_EQ(ObservacaoEmUmaLinha("ABC\r\nDEF"), "ABC  DEF");

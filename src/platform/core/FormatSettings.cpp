@@ -4,17 +4,17 @@
 
 namespace talvo {
 
-FormatSettings FormatSettings::fromLocale()
-{
+FormatSettings FormatSettings::fromLocale() {
     FormatSettings s;
-    const QLocale locale;
+    // A system that names no locale (C, POSIX) gets the users' own: Brazilian Portuguese.
+    QLocale locale;
+    if (locale.language() == QLocale::C) locale = QLocale(QLocale::Portuguese, QLocale::Brazil);
     s.decimalSeparator = locale.decimalPoint().at(0);
     s.thousandSeparator = locale.groupSeparator().isEmpty() ? QChar() : locale.groupSeparator().at(0);
     return s;
 }
 
-FormatSettings& FormatSettings::defaults()
-{
+FormatSettings& FormatSettings::defaults() {
     static FormatSettings settings = fromLocale();
     return settings;
 }

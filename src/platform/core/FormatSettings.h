@@ -14,7 +14,8 @@ struct FormatSettings {
     QString shortDateFormat = QStringLiteral("dd/mm/yyyy");
     QString longTimeFormat = QStringLiteral("hh:nn:ss");
 
-    // Settings taken from the running locale (separators), with the library's date format.
+    // Settings taken from the running locale (separators), Brazilian Portuguese when the system names
+    // none, with the library's date format.
     static FormatSettings fromLocale();
 
     // The library-wide default settings.

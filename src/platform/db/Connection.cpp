@@ -81,6 +81,33 @@ QString oracleMessage(int extended, const QString& message, const QString& sql) 
     return oracleName(message);
 }
 
+// An engine failure as the user reads it: the Oracle-style text when it has one, else (a file that is
+// read-only, damaged, busy or out of room) a message in Portuguese with the engine's text as detail.
+EDatabaseError engineError(int extended, const QString& message, const QString& sql) {
+    const auto plain = [&](const char* text) { return EDatabaseError(QString::fromUtf8(text), message); };
+    switch (extended & 0xFF) {
+    case SQLITE_READONLY:
+        return plain("A base de dados está aberta somente para leitura: não é possível gravar nela.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return plain("O arquivo da base de dados está danificado ou não é uma base de dados.");
+    case SQLITE_CANTOPEN:
+        return plain("Não foi possível abrir o arquivo da base de dados.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return plain("A base de dados está ocupada por outro processo; tente de novo em instantes.");
+    case SQLITE_FULL:
+        return plain("Não há espaço em disco para gravar na base de dados.");
+    case SQLITE_IOERR:
+        return plain("Falha de leitura ou gravação no arquivo da base de dados.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return plain("O acesso à base de dados foi negado.");
+    default:
+        return EDatabaseError(oracleMessage(extended, message, sql));
+    }
+}
+
 struct PreparedRun {
     std::shared_ptr<const TranslatedStatement> statement;
     std::vector<Variant> values;
@@ -275,7 +302,7 @@ void ConnectionPrivate::fail(int rc, const QString& sql) {
     const int extended = db ? sqlite3_extended_errcode(db) : rc;
     const QString message =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-    throw EDatabaseError(oracleMessage(extended, message, sql));
+    throw engineError(extended, message, sql);
 }
 
 void ConnectionPrivate::execPlain(const char* sql) {
@@ -284,7 +311,7 @@ void ConnectionPrivate::execPlain(const char* sql) {
     if (rc != SQLITE_OK) {
         const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(error);
-        throw EDatabaseError(oracleMessage(sqlite3_extended_errcode(db), message, QString::fromUtf8(sql)));
+        throw engineError(sqlite3_extended_errcode(db), message, QString::fromUtf8(sql));
     }
 }
 

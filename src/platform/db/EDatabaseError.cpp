@@ -10,4 +10,8 @@ int EDatabaseError::oracleCode() const {
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
+QString EDatabaseError::technicalText() const {
+    return m_detail.isEmpty() ? message() : message() + QLatin1Char('\n') + m_detail;
+}
+
 } // namespace talvo::db

@@ -414,7 +414,10 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark) {
             return;
         }
     }
-    throw EDatabaseError(QStringLiteral("%1: Record not found").arg(objectName()));
+    throw EDatabaseError(QStringLiteral("O registro procurado não existe mais em %1; atualize a lista e "
+                                        "tente de novo.")
+                             .arg(objectName()),
+                         QStringLiteral("%1: Record not found").arg(objectName()));
 }
 
 int TDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) const {

@@ -102,6 +102,9 @@ void TDatabase::openOwn() {
     if (path.isEmpty()) path = QSettings().value(QStringLiteral("Database/Path")).toString();
     if (path.isEmpty())
         throw EDatabaseError(
+            QStringLiteral("Não há conexão com a base de dados: o sistema não passou a sua sessão (%1) e "
+                           "nenhuma base está configurada.")
+                .arg(m_databaseName),
             QStringLiteral("%1: no database handle is attached and no database is configured "
                            "(environment variable TALVO_DB or setting Database/Path)")
                 .arg(m_databaseName));

@@ -1,6 +1,10 @@
 #include "dotmatrix/EscPEncoder.h"
 
+#include <QHash>
+
 #include <array>
+
+#include <iconv.h>
 
 namespace talvo::dotmatrix {
 
@@ -59,9 +63,46 @@ const QByteArray& latin1Plain(char16_t u) {
     return table[u - 0xA0];
 }
 
+// Code page 850's upper half, from the system's converter: the byte of each character it holds.
+const QHash<char16_t, char>& codePage850() {
+    static const QHash<char16_t, char> table = [] {
+        QHash<char16_t, char> t;
+        iconv_t cd = iconv_open("UTF-16LE", "CP850");
+        if (cd == reinterpret_cast<iconv_t>(-1)) return t;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            char in = static_cast<char>(b);
+            char16_t u = 0;
+            char* inp = &in;
+            auto* outp = reinterpret_cast<char*>(&u);
+            size_t inLeft = 1;
+            size_t outLeft = sizeof u;
+            if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) && outLeft == 0)
+                t.insert(u, in);
+        }
+        iconv_close(cd);
+        return t;
+    }();
+    return table;
+}
+
 } // namespace
 
 void EscPEncoder::appendPrintable(const QString& text, QByteArray& out) const {
+    if (m_acentuacao == TAcentuacao::PC850) {
+        const QHash<char16_t, char>& table = codePage850();
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u >= 0x20 && u < 0x7F)
+                out.append(static_cast<char>(u));
+            else if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
+                out.append(' ');
+            else if (const auto it = table.constFind(u); it != table.cend())
+                out.append(it.value());
+            else // not in the printer's table: its plain letters
+                out.append(u <= 0xFF ? latin1Plain(u) : plainLetters(ch));
+        }
+        return;
+    }
     const bool plain = m_acentuacao == TAcentuacao::Transliterate;
     const qsizetype start = out.size();
     out.resize(start + text.size());
@@ -96,6 +137,8 @@ QByteArray EscPEncoder::printableBytes(const QString& text) const {
 
 void EscPEncoder::appendHeader(const PageSetup& setup, QByteArray& out) const {
     put(out, {ESC, '@'});
+    // Code page 850 into character table 1, and table 1 in use (the reset above chose the default).
+    if (m_acentuacao == TAcentuacao::PC850) put(out, {ESC, '(', 't', 3, 0, 1, 3, 0, ESC, 't', 1});
     put(out, {ESC, setup.linesPerInch == 8 ? '0' : '2'});
     if (setup.lines >= 1 && setup.lines <= 127) put(out, {ESC, 'C', static_cast<char>(setup.lines)});
     selectPitch(pitchFlags(setup.defaultPitch), out);

@@ -97,8 +97,13 @@ int PageGrid::rightAlignedStart(int column, int length, quint16 font, int defaul
 
 void PageGrid::print(int line, int column, const QString& text, quint16 font, quint32 color) {
     if (text.isEmpty() || line < 1 || line > MaxLine || column < 1 || column > m_setup.columns) return;
-    m_pages.last().append(
-        PrintItem{line, column, text, resolveFont(font, m_setup.defaultPitch, m_setup.defaultStyles), color});
+    const quint16 resolved = resolveFont(font, m_setup.defaultPitch, m_setup.defaultStyles);
+    // Nothing runs off the form: a text is cut at the form's right edge here, so that the printer, the
+    // preview and the exports all get the same (a printer would wrap the rest onto the next line).
+    const double room = double(m_setup.columns - column + 1) / std::max(m_setup.defaultPitch, 1);
+    const auto fits = static_cast<qsizetype>(std::floor(room * itemPitch(resolved) + 0.5));
+    if (fits <= 0) return;
+    m_pages.last().append(PrintItem{line, column, text.left(fits), resolved, color});
 }
 
 void PageGrid::printRight(int line, int column, const QString& text, quint16 font, quint32 color) {

@@ -15,9 +15,11 @@ enum class TImpressora { Epson };
 
 enum class TOrientacao { poPortrait, poLandscape };
 
-// How letters outside ASCII reach the printer: as their plain letters ("São" prints "Sao") or as
-// ISO 8859-1 bytes for printers set to that character table.
-enum class TAcentuacao { Transliterate, Latin1 };
+// How letters outside ASCII reach the printer: as their plain letters ("São" prints "Sao", for printers
+// without a Latin character table), as ISO 8859-1 bytes for printers set to that table by hand, or
+// through code page 850, which the job selects with the character table commands ("São", "nº", "°C"
+// print as themselves).
+enum class TAcentuacao { Transliterate, Latin1, PC850 };
 
 // Font argument of the print operations: style and pitch flags.
 namespace Fonte {

@@ -19,6 +19,9 @@ public:
     QList<PageItem> render(const PrintContext& context) const override;
 
 private:
+    // The longest start of `text` that fits the element's width.
+    QString fitted(const QString& text, const PrintContext& context) const;
+
     QString m_dataField;
     bool m_autoStretch = false;
 };

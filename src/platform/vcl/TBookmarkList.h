@@ -22,8 +22,8 @@ public:
     void setCurrentRowSelected(bool selected);
     bool Find(const talvo::db::TBookmark& bookmark) const;
     void Clear();
-    // Drops bookmarks whose records no longer exist.
-    void Refresh();
+    // Drops bookmarks whose records no longer exist; tells whether there were any.
+    bool Refresh();
 
 private:
     friend class TDBGrid;

@@ -58,8 +58,15 @@ TDataSource* TDBGrid::DataSource() const {
 }
 
 void TDBGrid::setDataSource(TDataSource* source) {
+    disconnect(m_stateConnection);
     m_selected.m_items.clear();
     m_model->setDataSource(source);
+    // A closed or re-read dataset has new records: bookmarks of the old ones would select nothing (or
+    // fail when followed), so the selection goes with them.
+    if (source)
+        m_stateConnection = connect(source, &TDataSource::StateChange, this, [this] {
+            if (m_selected.Count() > 0 && m_selected.Refresh()) m_selected.Clear();
+        });
 }
 
 TDataSet* TDBGrid::DataSet() const {
@@ -325,9 +332,9 @@ void TBookmarkList::Clear() {
     m_grid->m_syncing = false;
 }
 
-void TBookmarkList::Refresh() {
+bool TBookmarkList::Refresh() {
     TDataSet* ds = dataSet();
-    m_items.removeIf([ds](const TBookmark& b) { return !ds || !ds->BookmarkValid(b); });
+    return m_items.removeIf([ds](const TBookmark& b) { return !ds || !ds->BookmarkValid(b); }) > 0;
 }
 
 } // namespace talvo::vcl

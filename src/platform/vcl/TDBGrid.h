@@ -105,6 +105,7 @@ private:
     DataSetModel* m_model;
     TDBGridColumns m_columns;
     TBookmarkList m_selected;
+    QMetaObject::Connection m_stateConnection;
     TDBGridOptions m_options = dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines |
                                dgTabs | dgConfirmDelete | dgCancelOnExit;
     bool m_readOnly = false;

@@ -1,5 +1,6 @@
 #include "vcl/TPopupMenu.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -99,9 +100,18 @@ void TPopupMenu::detachFrom(QWidget* widget) {
 void setControlPopupMenu(QWidget* control, TPopupMenu* menu) {
     menu->attachTo(control, Qt::WidgetWithChildrenShortcut);
     new ControlShortcuts(control, menu);
-    control->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(control, &QWidget::customContextMenuRequested, menu,
-                     [control, menu](const QPoint& pos) { menu->Popup(control->mapToGlobal(pos)); });
+    // An edit's inner Qt editor takes the clicks and would offer Qt's own edit menu: it asks for this
+    // menu too. A scrolling editor reports the place in its viewport.
+    QList<QWidget*> targets{control};
+    if (QWidget* inner = control->focusProxy(); inner && control->isAncestorOf(inner)) targets << inner;
+    for (QWidget* target : targets) {
+        target->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(target, &QWidget::customContextMenuRequested, menu,
+                         [target, menu](const QPoint& pos) {
+                             auto* area = qobject_cast<QAbstractScrollArea*>(target);
+                             menu->Popup((area ? area->viewport() : target)->mapToGlobal(pos));
+                         });
+    }
 }
 
 } // namespace talvo::vcl

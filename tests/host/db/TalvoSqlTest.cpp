@@ -53,6 +53,22 @@ TEST(TalvoSqlTest, FormatsValuesOnePerCell) {
         EXPECT_EQ(SqlRunner::format(c.value), QString::fromUtf8(c.expected)) << c.expected;
 }
 
+TEST(TalvoSqlTest, NationalNumbersTakeTheUsersDecimalSeparator) {
+    talvo::FormatSettings brasil;
+    brasil.decimalSeparator = QLatin1Char(',');
+    brasil.thousandSeparator = QLatin1Char('.');
+    const std::pair<Variant, const char*> cases[] = {
+        {12.0, "12"},
+        {1240.5, "1240,5"},
+        {-18500.0, "-18500"},
+        {-0.75, "-0,75"},
+        {QStringLiteral("12.5"), "12.5"},
+        {QDateTime(QDate(2026, 12, 2), QTime(7, 5, 9)), "02/12/2026 07:05:09"},
+    };
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(SqlRunner::format(value, brasil), QString::fromUtf8(expected)) << expected;
+}
+
 class TalvoSqlProcessTest : public ::testing::Test {
 protected:
     struct Result {

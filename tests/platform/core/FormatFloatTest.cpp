@@ -1,6 +1,9 @@
 #include "core/FormatFloat.h"
+#include "core/FormatSettings.h"
 
 #include "QtPrinters.h"
+
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -80,3 +83,22 @@ TEST(FormatFloat, GroupsWithoutSeparatorWhenTheSettingsHaveNone) {
 }
 
 } // namespace
+
+TEST(FormatSettings, FollowTheLocaleAndBrazilWhenTheSystemNamesNone) {
+    struct Case {
+        QLocale locale;
+        char decimal;
+        char thousands;
+    };
+    const QLocale before;
+    for (const Case& c :
+         {Case{QLocale::c(), ',', '.'}, Case{QLocale(QLocale::English, QLocale::UnitedStates), '.', ','},
+          Case{QLocale(QLocale::German, QLocale::Germany), ',', '.'}}) {
+        QLocale::setDefault(c.locale);
+        const FormatSettings s = FormatSettings::fromLocale();
+        EXPECT_EQ(s.decimalSeparator, QLatin1Char(c.decimal)) << qPrintable(c.locale.name());
+        EXPECT_EQ(s.thousandSeparator, QLatin1Char(c.thousands)) << qPrintable(c.locale.name());
+        EXPECT_EQ(s.shortDateFormat, QStringLiteral("dd/mm/yyyy"));
+    }
+    QLocale::setDefault(before);
+}

@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
+#include <optional>
 
 using namespace talvo;
 using namespace talvo::db;
@@ -542,4 +544,55 @@ TEST_F(DataSetFixture, ADatabaseWithoutHandleOpensItsOwnConnectionAndRunsAfterCo
     EXPECT_FALSE(q->Active());
     EXPECT_EQ(connects, 2);
     qunsetenv("TALVO_DB");
+}
+
+TEST_F(DataSetFixture, TheLayersOwnFailuresSpeakPortugueseWithTheEnginesTextAsDetail) {
+    const auto failureOf = [](const std::function<void()>& action) -> std::optional<EDatabaseError> {
+        try {
+            action();
+        } catch (const EDatabaseError& e) {
+            return e;
+        }
+        return std::nullopt;
+    };
+    // A bookmark of a list read before.
+    TQuery* q = query(QStringLiteral("select nome from talvo_fin.especie_comissao"), "Q_Fretes");
+    q->Open();
+    const TBookmark mark = q->GetBookmark();
+    q->Close();
+    q->Open();
+    auto gone = failureOf([&] { q->GotoBookmark(mark); });
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(gone->message().contains(QStringLiteral("não existe mais em Q_Fretes")))
+        << gone->message().toStdString();
+    EXPECT_EQ(gone->detail(), "Q_Fretes: Record not found");
+    EXPECT_EQ(gone->technicalText(), gone->message() + "\nQ_Fretes: Record not found");
+
+    // A database that may not be written.
+    conn->execNative(QStringLiteral("PRAGMA query_only = 1;"));
+    auto readOnly =
+        failureOf([&] { conn->execute(QStringLiteral("insert into talvo_fis.empresa values (9, 'Nova')")); });
+    conn->execNative(QStringLiteral("PRAGMA query_only = 0;"));
+    ASSERT_TRUE(readOnly);
+    EXPECT_EQ(
+        readOnly->message(),
+        QStringLiteral("A base de dados está aberta somente para leitura: não é possível gravar nela."));
+    EXPECT_EQ(readOnly->detail(), "attempt to write a readonly database");
+
+    // No session handed over and none configured.
+    qunsetenv("TALVO_DB");
+    database->setHandle(nullptr);
+    auto noHandle = failureOf([&] { query(QStringLiteral("select 1 from dual"))->Open(); });
+    ASSERT_TRUE(noHandle);
+    EXPECT_TRUE(noHandle->message().startsWith(QStringLiteral("Não há conexão com a base de dados")))
+        << noHandle->message().toStdString();
+    EXPECT_TRUE(noHandle->detail().contains(QStringLiteral("no database handle is attached")));
+    database->setHandle(conn.get());
+
+    // Oracle-style messages stay as they are, for the host's error function.
+    auto duplicate = failureOf(
+        [&] { conn->execute(QStringLiteral("insert into talvo_fis.empresa values (1, 'Outra')")); });
+    ASSERT_TRUE(duplicate);
+    EXPECT_EQ(duplicate->oracleCode(), 1);
+    EXPECT_TRUE(duplicate->detail().isEmpty());
 }

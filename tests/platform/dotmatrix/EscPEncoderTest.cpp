@@ -71,3 +71,23 @@ TEST(EscPEncoder, TextNeverBecomesCommands) {
     EXPECT_EQ(latin.printableBytes("Ação"), QByteArray("A\xE7\xE3o"));
     EXPECT_EQ(latin.printableBytes(QString(QChar(0x9B))), QByteArray(" ")); // C1 control (CSI)
 }
+
+TEST(EscPEncoder, CodePage850PrintsPortugueseAsItStands) {
+    PageSetup s;
+    s.lines = 6;
+    s.columns = 40;
+    PageGrid grid(s);
+    grid.print(1, 1, "Ação nº 3ª 4 °C m³ É");
+    const QByteArray out = EscPEncoder(TAcentuacao::PC850).encode(grid);
+    // After the reset: code page 850 assigned to character table 1, and table 1 selected.
+    const QByteArray head = bytes({ESC, '@', ESC, '(', 't', 3, 0, 1, 3, 0, ESC, 't', 1});
+    EXPECT_TRUE(out.startsWith(head)) << out.toHex().toStdString();
+    EXPECT_TRUE(out.contains(bytes({'A', 0x87, 0xC6, 'o',  ' ', 'n', 0xA7, ' ',  '3', 0xA6,
+                                    ' ', '4',  ' ',  0xF8, 'C', ' ', 'm',  0xFC, ' ', 0x90})))
+        << out.toHex().toStdString();
+    // What the code page lacks falls back to plain letters; controls stay blanks.
+    const EscPEncoder pc850(TAcentuacao::PC850);
+    EXPECT_EQ(pc850.printableBytes(QString::fromUtf8("ŠA\x1b@")), QByteArray("SA @"));
+    // The other settings select no table.
+    EXPECT_FALSE(EscPEncoder(TAcentuacao::Transliterate).encode(grid).contains(bytes({ESC, '(', 't'})));
+}

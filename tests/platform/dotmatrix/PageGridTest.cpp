@@ -62,6 +62,33 @@ TEST(PageGrid, SkipsPrintsOutsideTheGridOrEmpty) {
     EXPECT_EQ(items[1].column, 140);
 }
 
+TEST(PageGrid, CutsWhatRunsOffTheRightEdge) {
+    struct Case {
+        int column;
+        const char* text;
+        quint16 font;
+        const char* kept;
+    };
+    // The form is 140 columns at 17 cpi: 140/17 inch wide.
+    const Case cases[] = {
+        {131, "0123456789AB", 0, "0123456789"},      // ten columns left
+        {131, "0123456789", Fonte::Cpi10, "012345"}, // 10/17 inch hold 5.9 letters at 10 cpi
+        {140, "XY", Fonte::Cpi12, "X"},              // the last column takes one wider letter
+        {101, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", Fonte::Expandido, "ABCDEFGHIJKLMNOPQRST"}, // 40/17" at 8.5 cpi
+        {1, "short", 0, "short"},
+    };
+    for (const Case& c : cases) {
+        PageGrid grid(form());
+        grid.print(1, c.column, c.text, c.font);
+        ASSERT_EQ(grid.page(0).size(), 1) << c.text;
+        EXPECT_EQ(grid.page(0)[0].text, c.kept) << c.text << " at " << c.column;
+    }
+    // A right-aligned text ending at the edge stays whole.
+    PageGrid grid(form());
+    grid.printRight(1, 140, "1.234,50");
+    EXPECT_EQ(grid.page(0).value(0).text, "1.234,50");
+}
+
 TEST(PageGrid, OrdersEachPageByLineThenColumnKeepingCallOrderOnTies) {
     PageGrid grid(form());
     grid.print(20, 5, "c");

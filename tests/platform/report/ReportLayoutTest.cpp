@@ -9,6 +9,8 @@
 #include "report/TQRSysData.h"
 #include "report/TQuickRep.h"
 
+#include <QFontMetricsF>
+
 #include <gtest/gtest.h>
 
 using namespace talvo::report;
@@ -193,6 +195,32 @@ TEST_F(LayoutTest, StretchingTextGrowsItsBand) {
     EXPECT_TRUE(names[0].flags & Qt::TextWordWrap);
     EXPECT_DOUBLE_EQ(names[1].rect.top(), names[0].rect.bottom());
     EXPECT_DOUBLE_EQ(names[1].rect.height(), 14);
+}
+
+TEST_F(LayoutTest, DataTextStaysInsideItsElement) {
+    data = std::make_unique<ListDataSet>(
+        QStringList{QStringLiteral("CODIGO"), QStringLiteral("NOME")},
+        QList<QStringList>{{"05/12/2026 13:45:00", "curto"},
+                           {"7", QStringLiteral("primeira\nsegunda\nterceira")}});
+    rep.setDataSet(data.get());
+    const ReportPage page = rep.preparePages().first();
+    const QList<PageItem> codes = page.itemsNamed(QStringLiteral("Code"));
+    ASSERT_EQ(codes.size(), 2);
+    // Wider than its 50 points: cut at the edge, the start kept.
+    const QFontMetricsF metrics(codes[0].font);
+    EXPECT_TRUE(QStringLiteral("05/12/2026 13:45:00").startsWith(codes[0].text));
+    EXPECT_LT(codes[0].text.size(), 19);
+    EXPECT_FALSE(codes[0].text.isEmpty());
+    EXPECT_LE(metrics.horizontalAdvance(codes[0].text), 50);
+    EXPECT_GT(metrics.horizontalAdvance(codes[0].text + QStringLiteral("0")), 50);
+    EXPECT_DOUBLE_EQ(codes[0].rect.width(), 50);
+    EXPECT_EQ(codes[1].text, "7");
+    // Several lines grow downward instead, and the band with them.
+    const QList<PageItem> names = page.itemsNamed(QStringLiteral("Name"));
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(names[0].text, "curto");
+    EXPECT_EQ(names[1].text, QStringLiteral("primeira\nsegunda\nterceira"));
+    EXPECT_GT(names[1].rect.height(), 2 * 14);
 }
 
 TEST_F(LayoutTest, OpaqueElementsAndBandsPaintTheirBackground) {

@@ -156,6 +156,40 @@ TEST_F(Fixture, MultiSelectKeepsSelectedRowsInDatasetOrder) {
     EXPECT_EQ(grid->SelectedRows()->Count(), 2);
 }
 
+TEST_F(Fixture, ReadingTheDatasetAgainDropsTheSelection) {
+    auto ds = makeRows(6);
+    TDataSource source;
+    source.setDataSet(ds.get());
+    auto* grid = new TDBGrid(&form);
+    grid->setOptions(grid->Options() | dgMultiSelect | dgRowSelect);
+    grid->setDataSource(&source);
+    grid->resize(400, 250);
+    show();
+    auto clickRow = [&](int row, Qt::KeyboardModifiers keys) {
+        const QRect r = grid->visualRect(grid->model()->index(row, 1));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, keys, r.center());
+    };
+    for (const bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "reopened with controls disabled" : "reopened");
+        clickRow(1, Qt::ControlModifier);
+        clickRow(3, Qt::ControlModifier);
+        ASSERT_EQ(grid->SelectedRows()->Count(), 2);
+        if (quiet) ds->DisableControls();
+        ds->Close();
+        ds->Open();
+        if (quiet) ds->EnableControls();
+        EXPECT_EQ(grid->SelectedRows()->Count(), 0);
+        EXPECT_FALSE(grid->selectionModel()->hasSelection());
+        // A plain click afterwards selects that one row, and its bookmark leads to it.
+        clickRow(4, {});
+        ASSERT_EQ(grid->SelectedRows()->Count(), 1);
+        ds->GotoBookmark(grid->SelectedRows()->Items(0));
+        EXPECT_EQ(ds->FieldByName("ID")->AsInteger(), 5);
+        clickRow(4, Qt::ControlModifier);
+        ASSERT_EQ(grid->SelectedRows()->Count(), 0);
+    }
+}
+
 TEST_F(Fixture, GridReadsRowsOnlyAsItScrolls) {
     auto ds = makeRows(1000);
     TDataSource source;
