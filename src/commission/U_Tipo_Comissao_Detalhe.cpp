@@ -1085,7 +1085,7 @@ void TF_Tipo_Comissao_Detalhe::gravaPrimeiro() {
     Altera();
 }
 
-Variant TF_Tipo_Comissao_Detalhe::idDoTipo() const {
+Variant TF_Tipo_Comissao_Detalhe::idTipoComissao() const {
     return MainTable->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->Value();
 }
 
@@ -1210,7 +1210,7 @@ void TF_Tipo_Comissao_Detalhe::Q_Comissao_FixaAfterOpen(db::TDataSet* dataSet) {
 void TF_Tipo_Comissao_Detalhe::Q_Comissao_FixaAfterInsert(db::TDataSet* dataSet) {
     dataSet->FieldByName(QStringLiteral("id_criterio_comissao_fixa"))
         ->setValue(ProximoSequencial(QStringLiteral("talvo_fin.sq_criterio_comissao_fixa")));
-    dataSet->FieldByName(QStringLiteral("id_tipo_comissao"))->setValue(idDoTipo());
+    dataSet->FieldByName(QStringLiteral("id_tipo_comissao"))->setValue(idTipoComissao());
     dataSet->FieldByName(QStringLiteral("comissao"))->setValue(Variant(0.0));
 }
 
@@ -1229,7 +1229,7 @@ void TF_Tipo_Comissao_Detalhe::Q_Criterio_Sobre_PrecoAfterOpen(db::TDataSet* dat
 void TF_Tipo_Comissao_Detalhe::Q_Criterio_Sobre_PrecoAfterInsert(db::TDataSet* dataSet) {
     dataSet->FieldByName(QStringLiteral("id_criterio_comissao_sobre_pre"))
         ->setValue(ProximoSequencial(QStringLiteral("talvo_fin.sq_criterio_comissao_sobre_pre")));
-    dataSet->FieldByName(QStringLiteral("id_tipo_comissao"))->setValue(idDoTipo());
+    dataSet->FieldByName(QStringLiteral("id_tipo_comissao"))->setValue(idTipoComissao());
     dataSet->FieldByName(QStringLiteral("premio"))->setValue(Variant(0.0));
 }
 
@@ -1248,7 +1248,7 @@ void TF_Tipo_Comissao_Detalhe::Q_criterio_comissao_margemAfterOpen(db::TDataSet*
 void TF_Tipo_Comissao_Detalhe::Q_criterio_comissao_margemAfterInsert(db::TDataSet* dataSet) {
     dataSet->FieldByName(QStringLiteral("ID_CRITERIO_COMISSAO_MARGEM"))
         ->setValue(ProximoSequencial(QStringLiteral("talvo_fin.sq_criterio_comissao_margem")));
-    dataSet->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->setValue(idDoTipo());
+    dataSet->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->setValue(idTipoComissao());
     dataSet->FieldByName(QStringLiteral("DIAS_VENCIMENTO_INICIAL"))->setValue(Variant(0.0));
     dataSet->FieldByName(QStringLiteral("DIAS_VENCIMENTO_FINAL"))->setValue(Variant(0.0));
 }
@@ -1256,7 +1256,7 @@ void TF_Tipo_Comissao_Detalhe::Q_criterio_comissao_margemAfterInsert(db::TDataSe
 void TF_Tipo_Comissao_Detalhe::Q_ImpostosAfterInsert(db::TDataSet* dataSet) {
     dataSet->FieldByName(QStringLiteral("ID_Tipo_Comissao_imposto"))
         ->setValue(ProximoSequencial(QStringLiteral("Talvo_Fin.SQ_Tipo_Comissao_imposto")));
-    dataSet->FieldByName(QStringLiteral("ID_Tipo_Comissao"))->setValue(idDoTipo());
+    dataSet->FieldByName(QStringLiteral("ID_Tipo_Comissao"))->setValue(idTipoComissao());
 }
 
 void TF_Tipo_Comissao_Detalhe::Q_ImpostosBeforePost(db::TDataSet* dataSet) {
@@ -1274,7 +1274,7 @@ void TF_Tipo_Comissao_Detalhe::Q_Tipo_Comissao_VariavelAfterOpen(db::TDataSet* d
 void TF_Tipo_Comissao_Detalhe::Q_Tipo_Comissao_VariavelAfterInsert(db::TDataSet* dataSet) {
     dataSet->FieldByName(QStringLiteral("ID_Tipo_Comissao_Variavel"))
         ->setValue(ProximoSequencial(QStringLiteral("Talvo_Fin.SQ_Tipo_Comissao_Variavel")));
-    dataSet->FieldByName(QStringLiteral("ID_Tipo_Comissao"))->setValue(idDoTipo());
+    dataSet->FieldByName(QStringLiteral("ID_Tipo_Comissao"))->setValue(idTipoComissao());
     RegistroNoDataSet registro(dataSet);
     RegraVariavel::preenchePadroes(registro);
 }

@@ -304,7 +304,7 @@ private:
     bool podeModificar() const;
     bool podeExcluir() const;
     void gravaPrimeiro();
-    talvo::Variant idDoTipo() const;
+    talvo::Variant idTipoComissao() const;
     void recusaCriterio(const RecusaCriterio& recusa, talvo::vcl::TForm* janela);
 
     QString m_codigoDevolucao;
