@@ -3,6 +3,15 @@
 #include "ui_U_Tipo_Comissao_Detalhe.h"
 
 #include "commission/MetodoApuracao.h"
+#include "commission/RegraVariavel.h"
+#include "commission/U_Tipo_Comissao_Detalhe_Fixa.h"
+#include "commission/U_Tipo_Comissao_Detalhe_Impostos.h"
+#include "commission/U_Tipo_Comissao_Detalhe_Sobre_Preco.h"
+#include "commission/U_Tipo_Comissao_Detalhe_Variavel.h"
+#include "commission/U_tipo_Comissao_Detalhe_Margem.h"
+#include "commission/ValidacaoCriterioFixo.h"
+#include "commission/ValidacaoCriterioSobrePreco.h"
+#include "commission/ValidacaoImposto.h"
 #include "commission/U_Tipo_Comissao_Detalhe_VarIndicador.h"
 #include "commission/U_Tipo_Comissao_Detalhe_VarVolume.h"
 #include "commission/ValidacaoFaixaVolume.h"
@@ -11,6 +20,7 @@
 #include "shell/U_Library.h"
 #include "shell/U_Rotinas.h"
 
+#include "db/TUpdateSQL.h"
 #include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
@@ -75,9 +85,13 @@ const char* const kCriterioMargem = "SELECT /*PRG#4746*/ C.* FROM talvo_fin.crit
                                     "C.ID_TIPO_COMISSAO = :ID_TIPO_COMISSAO";
 
 // Inner joins on the tax type and the kind: a row missing either is not listed.
-const char* const kImpostos = R"(SELECT c.id_tipo_comissao_imposto, c.id_tipo_comissao, c.codigo_tipo_imposto,
-       c.sequencial_especie_comissao, c.aliquota, ti.descricao descricao_impostos,
-       ec.nome descricao_especie_comissao, ec.codigo_especie, c.id_tipo_retencao_irrf, tr.codigo_retencao,
+// Every column carries its name as an alias, so that a title click may order by a name that two of the
+// joined tables share.
+const char* const kImpostos = R"(SELECT c.id_tipo_comissao_imposto id_tipo_comissao_imposto,
+       c.id_tipo_comissao id_tipo_comissao, c.codigo_tipo_imposto codigo_tipo_imposto,
+       c.sequencial_especie_comissao sequencial_especie_comissao, c.aliquota aliquota,
+       ti.descricao descricao_impostos, ec.nome descricao_especie_comissao, ec.codigo_especie codigo_especie,
+       c.id_tipo_retencao_irrf id_tipo_retencao_irrf, tr.codigo_retencao codigo_retencao,
        tr.descricao descricao_retencao
   FROM talvo_fin.tipo_comissao_imposto c, talvo_fis.tipo_imposto ti, talvo_fin.especie_comissao ec,
        talvo_fis.tipo_retencao_irrf tr
@@ -152,6 +166,7 @@ void pintaNome(QWidget* texto) {
 
 TF_Tipo_Comissao_Detalhe::TF_Tipo_Comissao_Detalhe(QWidget* owner) : TF_DetailGrid2(owner) {
     criaConsultas();
+    criaAtualizacoes();
     Ui::TF_Tipo_Comissao_Detalhe ui;
     ui.setupUi(this);
     setObjectName(QStringLiteral("F_Tipo_Comissao_Detalhe"));
@@ -249,6 +264,7 @@ TF_Tipo_Comissao_Detalhe::TF_Tipo_Comissao_Detalhe(QWidget* owner) : TF_DetailGr
     connect(DBCHK_AliquotaSobrePreco, &QAbstractButton::toggled, this,
             [this] { DBCHK_AliquotaSobrePrecoClick(); });
     criaGrades();
+    ligaCriterios();
     btnVolumeAdiciona = ui.btnVolumeAdiciona;
     btnVolumeModifica = ui.btnVolumeModifica;
     btnVolumeExclui = ui.btnVolumeExclui;
@@ -408,9 +424,12 @@ void TF_Tipo_Comissao_Detalhe::reabre(db::TQuery* query, bool comTipo) {
 
 void TF_Tipo_Comissao_Detalhe::FormCreate() {
     TF_DetailGrid2::FormCreate();
+    criaJanelasCriterios();
 }
 
-void TF_Tipo_Comissao_Detalhe::FormDestroy() {}
+void TF_Tipo_Comissao_Detalhe::FormDestroy() {
+    liberaJanelasCriterios();
+}
 
 void TF_Tipo_Comissao_Detalhe::FormShow() {
     reabre(qryMetas, false);
@@ -432,6 +451,7 @@ void TF_Tipo_Comissao_Detalhe::FormShow() {
     aplicaRegraFundersul();
     aplicaModo();
     SincronizaComposicao(CMB_Apuracao);
+    aplicaDireitosCriterios();
 }
 
 void TF_Tipo_Comissao_Detalhe::qryMetasBeforeOpen(db::TDataSet*) {
@@ -1138,4 +1158,453 @@ void TF_Tipo_Comissao_Detalhe::grdComissaoVarIndicadorDBTableView1CustomDrawCell
     option.palette.setColor(QPalette::Highlight, fundo);
     option.palette.setColor(QPalette::HighlightedText, Qt::white);
     option.backgroundBrush = fundo;
+}
+
+// --- criteria and taxes
+
+namespace {
+
+// The statements that write one child table: the changed columns, the columns of a new row and the key.
+struct Atualizacao {
+    const char* nome;
+    const char* tabela;
+    const char* chave;
+    QStringList alteradas;
+    QStringList inseridas;
+    bool marcada; // the statements carry the window's tag
+};
+
+db::TUpdateSQL* criaAtualizacao(QObject* dono, const Atualizacao& a) {
+    auto* upd = new db::TUpdateSQL(dono);
+    upd->setObjectName(QString::fromLatin1(a.nome));
+    const QString tag = a.marcada ? QStringLiteral(" /*PRG#4746*/") : QString();
+    const QString tabela = QString::fromLatin1(a.tabela);
+    const QString chave = QString::fromLatin1(a.chave);
+    QStringList sets, valores;
+    for (const QString& c : a.alteradas)
+        sets << c + QStringLiteral(" = :") + c;
+    for (const QString& c : a.inseridas)
+        valores << QLatin1Char(':') + c;
+    const QString onde = QStringLiteral(" WHERE ") + chave + QStringLiteral(" = :OLD_") + chave;
+    upd->ModifySQL().setText(QStringLiteral("UPDATE") + tag + QLatin1Char(' ') + tabela +
+                             QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + onde);
+    upd->InsertSQL().setText(QStringLiteral("INSERT") + tag + QStringLiteral(" INTO ") + tabela +
+                             QStringLiteral(" (") + a.inseridas.join(QStringLiteral(", ")) +
+                             QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", ")) +
+                             QLatin1Char(')'));
+    upd->DeleteSQL().setText(QStringLiteral("DELETE") + tag + QStringLiteral(" FROM ") + tabela + onde);
+    return upd;
+}
+
+// A criteria row as its checks see it.
+class RegistroNoDataSet : public RegistroCriterio {
+public:
+    explicit RegistroNoDataSet(db::TDataSet* dados) : m_dados(dados) {}
+    Variant valor(const QString& campo) const override { return m_dados->FieldByName(campo)->Value(); }
+    void define(const QString& campo, const Variant& valor) override {
+        db::TField* f = m_dados->FieldByName(campo);
+        if (f->Value() != valor) f->setValue(valor);
+    }
+
+private:
+    db::TDataSet* m_dados;
+};
+
+// Every column compares with nulls as 0, so a criterion without a region matches another without one.
+const char* const kMesmoCriterio = R"(SELECT /*PRG#4746*/ comissao FROM talvo_fin.criterio_comissao_fixa
+ WHERE nvl(id_tipo_comissao,0) = :p_id_tipo_comissao
+   AND nvl(sequencial_regiao_venda,0) = :p_sequencial_regiao_venda
+   AND nvl(sequencial_linha,0) = :p_sequencial_linha
+   AND nvl(sequencial_produto,0) = :p_sequencial_produto
+   AND nvl(codigo_cliente,0) = :p_codigo_cliente
+   AND nvl(sequencial_tabela_preco,0) = :p_sequencial_tabela_preco
+   AND nvl(id_criterio_comissao_fixa,0) <> :p_id_criterio_comissao_fixa)";
+
+const char* const kMesmaAliquota = R"(SELECT /*PRG#4746*/ count(*) FROM talvo_fin.criterio_comissao_fixa
+ WHERE nvl(id_tipo_comissao,0) = :p_id_tipo_comissao
+   AND nvl(comissao,0) = :p_comissao
+   AND nvl(id_criterio_comissao_fixa,0) <> :p_id_criterio_comissao_fixa)";
+
+class CriteriosFixosNaBase : public CriteriosFixosGravados {
+public:
+    Variant comissaoDoMesmoCriterio(const ChaveCriterioFixo& c) override {
+        db::TQuery q;
+        q.SQL().setText(QString::fromUtf8(kMesmoCriterio));
+        q.ParamByName(QStringLiteral("p_id_tipo_comissao")).setAsFloat(c.idTipoComissao);
+        q.ParamByName(QStringLiteral("p_sequencial_regiao_venda")).setAsFloat(c.regiaoVenda);
+        q.ParamByName(QStringLiteral("p_sequencial_linha")).setAsFloat(c.linha);
+        q.ParamByName(QStringLiteral("p_sequencial_produto")).setAsFloat(c.produto);
+        q.ParamByName(QStringLiteral("p_codigo_cliente")).setAsFloat(c.cliente);
+        q.ParamByName(QStringLiteral("p_sequencial_tabela_preco")).setAsFloat(c.tabelaPreco);
+        q.ParamByName(QStringLiteral("p_id_criterio_comissao_fixa")).setAsFloat(c.idCriterio);
+        q.Open();
+        if (q.IsEmpty()) return Variant();
+        const Variant comissao = q.Fields(0)->Value();
+        return comissao.isNull() ? Variant(0.0) : comissao;
+    }
+    bool mesmaAliquota(double idTipoComissao, double comissao, double idCriterio) override {
+        db::TQuery q;
+        q.SQL().setText(QString::fromUtf8(kMesmaAliquota));
+        q.ParamByName(QStringLiteral("p_id_tipo_comissao")).setAsFloat(idTipoComissao);
+        q.ParamByName(QStringLiteral("p_comissao")).setAsFloat(comissao);
+        q.ParamByName(QStringLiteral("p_id_criterio_comissao_fixa")).setAsFloat(idCriterio);
+        q.Open();
+        return q.Fields(0)->AsFloat() > 0;
+    }
+};
+
+void formata(db::TDataSet* dados, std::initializer_list<const char*> campos, const QString& mascara) {
+    for (const char* campo : campos)
+        dados->FieldByName(QString::fromLatin1(campo))->setDisplayFormat(mascara);
+}
+
+} // namespace
+
+void TF_Tipo_Comissao_Detalhe::criaAtualizacoes() {
+    const QStringList fixa{QStringLiteral("SEQUENCIAL_REGIAO_VENDA"),
+                           QStringLiteral("SEQUENCIAL_LINHA"),
+                           QStringLiteral("SEQUENCIAL_PRODUTO"),
+                           QStringLiteral("CODIGO_CLIENTE"),
+                           QStringLiteral("COMISSAO"),
+                           QStringLiteral("SEQUENCIAL_TABELA_PRECO")};
+    Upd_Comissao_Fixa = criaAtualizacao(
+        this,
+        {"Upd_Comissao_Fixa", "talvo_fin.criterio_comissao_fixa", "ID_CRITERIO_COMISSAO_FIXA", fixa,
+         QStringList{QStringLiteral("ID_CRITERIO_COMISSAO_FIXA"), QStringLiteral("ID_TIPO_COMISSAO")} + fixa,
+         true});
+    const QStringList sobrePreco{QStringLiteral("SEQUENCIAL_LINHA"),
+                                 QStringLiteral("SEQUENCIAL_CONDICAO_PAGAMENTO"), QStringLiteral("PREMIO")};
+    Upd_Criterio_Sobre_Preco = criaAtualizacao(
+        this,
+        {"Upd_Criterio_Sobre_Preco", "talvo_fin.criterio_comissao_sobre_preco",
+         "ID_CRITERIO_COMISSAO_SOBRE_PRE", sobrePreco,
+         QStringList{QStringLiteral("ID_CRITERIO_COMISSAO_SOBRE_PRE"), QStringLiteral("ID_TIPO_COMISSAO")} +
+             sobrePreco,
+         true});
+    const QStringList margem{QStringLiteral("ALIQUOTA_MARGEM_INICIAL"),
+                             QStringLiteral("ALIQUOTA_MARGEM_FINAL"),
+                             QStringLiteral("DIAS_VENCIMENTO_INICIAL"),
+                             QStringLiteral("DIAS_VENCIMENTO_FINAL"),
+                             QStringLiteral("ALIQUOTA"),
+                             QStringLiteral("ID_TIPO_COMISSAO")};
+    UpdateCriterio_comissao_margem =
+        criaAtualizacao(this, {"UpdateCriterio_comissao_margem", "talvo_fin.criterio_comissao_margem",
+                               "ID_CRITERIO_COMISSAO_MARGEM", margem,
+                               QStringList{QStringLiteral("ID_CRITERIO_COMISSAO_MARGEM")} + margem, true});
+    const QStringList impostos{QStringLiteral("ID_TIPO_COMISSAO_IMPOSTO"),
+                               QStringLiteral("ID_TIPO_COMISSAO"),
+                               QStringLiteral("CODIGO_TIPO_IMPOSTO"),
+                               QStringLiteral("SEQUENCIAL_ESPECIE_COMISSAO"),
+                               QStringLiteral("ALIQUOTA"),
+                               QStringLiteral("id_tipo_retencao_irrf")};
+    UPD_Impostos = criaAtualizacao(this, {"UPD_Impostos", "talvo_fin.tipo_comissao_imposto",
+                                          "ID_TIPO_COMISSAO_IMPOSTO", impostos, impostos, false});
+    const QStringList variavel{QStringLiteral("ID_TIPO_COMISSAO_VARIAVEL"),
+                               QStringLiteral("ID_TIPO_COMISSAO"),
+                               QStringLiteral("TIPO"),
+                               QStringLiteral("DESCRICAO"),
+                               QStringLiteral("FAIXA_INICIAL"),
+                               QStringLiteral("FAIXA_FINAL"),
+                               QStringLiteral("PREMIO"),
+                               QStringLiteral("SEQUENCIAL_LINHA"),
+                               QStringLiteral("SEQUENCIAL_ESPECIE_COMISSAO"),
+                               QStringLiteral("TIPO_PREMIO"),
+                               QStringLiteral("TIPO_VALOR_PREMIO"),
+                               QStringLiteral("VALOR_PREMIO")};
+    UpdQ_Tipo_Comissao_Variavel =
+        criaAtualizacao(this, {"UpdQ_Tipo_Comissao_Variavel", "TALVO_FIN.TIPO_COMISSAO_VARIAVEL",
+                               "ID_TIPO_COMISSAO_VARIAVEL", variavel, variavel, true});
+    const std::pair<db::TQuery*, db::TUpdateSQL*> pares[] = {
+        {Q_Comissao_Fixa, Upd_Comissao_Fixa},
+        {Q_Criterio_Sobre_Preco, Upd_Criterio_Sobre_Preco},
+        {Q_criterio_comissao_margem, UpdateCriterio_comissao_margem},
+        {Q_Impostos, UPD_Impostos},
+        {Q_Tipo_Comissao_Variavel, UpdQ_Tipo_Comissao_Variavel}};
+    for (const auto& [consulta, atualizacao] : pares) {
+        consulta->setCachedUpdates(true);
+        consulta->setUpdateObject(atualizacao);
+    }
+    Q_Impostos->setRefreshAfterPost(true);
+}
+
+void TF_Tipo_Comissao_Detalhe::ligaCriterios() {
+    auto botao = [this](const char* nome) { return findChild<TSpeedButton*>(QString::fromLatin1(nome)); };
+    b_add_fixa = botao("b_add_fixa");
+    b_modifica_fixa = botao("b_modifica_fixa");
+    b_exclui_fixa = botao("b_exclui_fixa");
+    b_add_criterio = botao("b_add_criterio");
+    b_modifica_criterio = botao("b_modifica_criterio");
+    b_exclui_criterio = botao("b_exclui_criterio");
+    b_MargemAdiciona = botao("b_MargemAdiciona");
+    b_MargemModifica = botao("b_MargemModifica");
+    b_MargemExclui = botao("b_MargemExclui");
+    B_AdicionaImposto = botao("B_AdicionaImposto");
+    b_ModificaImposto = botao("b_ModificaImposto");
+    b_ExcluiImposto = botao("b_ExcluiImposto");
+    // The tax grid and its menu run the tax buttons' handlers.
+    connect(DBGrid5, &TDBGrid::DblClick, this, [this] { b_ModificaImpostoClick(); });
+    const QList<TMenuItem*> itens = PopupMenu5->Items();
+    connect(itens[0], &TMenuItem::Click, this, [this] { B_AdicionaImpostoClick(); });
+    connect(itens[1], &TMenuItem::Click, this, [this] { b_ModificaImpostoClick(); });
+    connect(itens[2], &TMenuItem::Click, this, [this] { b_ExcluiImpostoClick(); });
+}
+
+void TF_Tipo_Comissao_Detalhe::criaJanelasCriterios() {
+    F_Tipo_Comissao_Detalhe_Variavel = TForm::Create<TF_Tipo_Comissao_Detalhe_Variavel>(this);
+    F_Tipo_Comissao_Detalhe_Fixa = TForm::Create<TF_Tipo_Comissao_Detalhe_Fixa>(this);
+    F_Tipo_Comissao_Detalhe_Sobre_Preco = TForm::Create<TF_Tipo_Comissao_Detalhe_Sobre_Preco>(this);
+    F_Tipo_Comissao_Detalhe_Margem = TForm::Create<TF_Tipo_Comissao_Detalhe_Margem>(this);
+    F_Tipo_Comissao_Detalhe_Impostos = TForm::Create<TF_Tipo_Comissao_Detalhe_Impostos>(this);
+}
+
+void TF_Tipo_Comissao_Detalhe::liberaJanelasCriterios() {
+    auto libera = [](auto*& janela) {
+        auto* j = janela;
+        janela = nullptr;
+        if (j) j->Free();
+    };
+    libera(F_Tipo_Comissao_Detalhe_Variavel);
+    libera(F_Tipo_Comissao_Detalhe_Fixa);
+    libera(F_Tipo_Comissao_Detalhe_Sobre_Preco);
+    libera(F_Tipo_Comissao_Detalhe_Margem);
+    libera(F_Tipo_Comissao_Detalhe_Impostos);
+}
+
+// Without the rights to write, the rows of the tabs can only be looked at: adding needs the insert right,
+// deleting the delete right, and every operation the update right, since the type itself is saved first.
+bool TF_Tipo_Comissao_Detalhe::podeAdicionar() const {
+    return !NO_Insert && !NO_Update;
+}
+
+bool TF_Tipo_Comissao_Detalhe::podeModificar() const {
+    return !NO_Update;
+}
+
+bool TF_Tipo_Comissao_Detalhe::podeExcluir() const {
+    return !NO_Delete && !NO_Update;
+}
+
+void TF_Tipo_Comissao_Detalhe::aplicaDireitosCriterios() {
+    for (TSpeedButton* b : {b_add_fixa, b_add_criterio, b_MargemAdiciona, B_AdicionaImposto})
+        b->setEnabled(podeAdicionar());
+    for (TSpeedButton* b : {b_modifica_fixa, b_modifica_criterio, b_MargemModifica, b_ModificaImposto})
+        b->setEnabled(podeModificar());
+    for (TSpeedButton* b : {b_exclui_fixa, b_exclui_criterio, b_MargemExclui, b_ExcluiImposto})
+        b->setEnabled(podeExcluir());
+    auto restringe = [this](const char* nome, bool permitido) {
+        if (auto* item = findChild<TMenuItem*>(QString::fromLatin1(nome)); item && !permitido)
+            item->setEnabled(false);
+    };
+    for (const char* nome : {"Adiciona2", "Adiciona3", "Adiciona4"})
+        restringe(nome, podeAdicionar());
+    for (const char* nome : {"Modifica2", "Modifica3", "Modifica4"})
+        restringe(nome, podeModificar());
+    for (const char* nome : {"Exclui2", "Exclui3", "Exclui4"})
+        restringe(nome, podeExcluir());
+}
+
+// The child rows need their type stored: save it with its checks, then keep editing it.
+void TF_Tipo_Comissao_Detalhe::gravaPrimeiro() {
+    Grava();
+    Altera();
+}
+
+Variant TF_Tipo_Comissao_Detalhe::idTipoComissao() const {
+    return MainTable->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->Value();
+}
+
+void TF_Tipo_Comissao_Detalhe::recusaCriterio(const RecusaCriterio& recusa, TForm* janela) {
+    MessageDlg(recusa.mensagem, recusa.tipo, {TMsgDlgBtn::mbOK}, recusa.titulo);
+    if (janela && !recusa.foco.isEmpty())
+        if (auto* controle = janela->findChild<QWidget*>(recusa.foco);
+            controle && controle->isEnabled() && controle->isVisible())
+            controle->setFocus(Qt::OtherFocusReason);
+    Abort();
+}
+
+void TF_Tipo_Comissao_Detalhe::b_add_fixaClick() {
+    if (!podeAdicionar()) return;
+    gravaPrimeiro();
+    F_Tipo_Comissao_Detalhe_Fixa->NovoRegistro(Q_Comissao_Fixa);
+}
+
+void TF_Tipo_Comissao_Detalhe::b_modifica_fixaClick() {
+    if (!podeModificar() || Q_Comissao_Fixa->IsEmpty()) return;
+    F_Tipo_Comissao_Detalhe_Fixa->AlteraRegistro(Q_Comissao_Fixa);
+}
+
+void TF_Tipo_Comissao_Detalhe::b_exclui_fixaClick() {
+    if (!podeExcluir() || Q_Comissao_Fixa->IsEmpty()) return;
+    F_Tipo_Comissao_Detalhe_Fixa->ExcluiRegistro(Q_Comissao_Fixa);
+}
+
+void TF_Tipo_Comissao_Detalhe::b_add_criterioClick() {
+    if (!podeAdicionar()) return;
+    gravaPrimeiro();
+    F_Tipo_Comissao_Detalhe_Sobre_Preco->NovoRegistro(Q_Criterio_Sobre_Preco);
+}
+
+void TF_Tipo_Comissao_Detalhe::b_modifica_criterioClick() {
+    if (!podeModificar() || Q_Criterio_Sobre_Preco->IsEmpty()) return;
+    F_Tipo_Comissao_Detalhe_Sobre_Preco->AlteraRegistro(Q_Criterio_Sobre_Preco);
+}
+
+void TF_Tipo_Comissao_Detalhe::b_exclui_criterioClick() {
+    if (!podeExcluir() || Q_Criterio_Sobre_Preco->IsEmpty()) return;
+    F_Tipo_Comissao_Detalhe_Sobre_Preco->ExcluiRegistro(Q_Criterio_Sobre_Preco);
+}
+
+void TF_Tipo_Comissao_Detalhe::b_MargemAdicionaClick() {
+    if (!podeAdicionar()) return;
+    gravaPrimeiro();
+    F_Tipo_Comissao_Detalhe_Margem->NovoRegistro(Q_criterio_comissao_margem);
+}
+
+void TF_Tipo_Comissao_Detalhe::b_MargemModificaClick() {
+    if (!podeModificar() || Q_criterio_comissao_margem->IsEmpty()) return;
+    F_Tipo_Comissao_Detalhe_Margem->AlteraRegistro(Q_criterio_comissao_margem);
+}
+
+void TF_Tipo_Comissao_Detalhe::b_MargemExcluiClick() {
+    if (!podeExcluir() || Q_criterio_comissao_margem->IsEmpty()) return;
+    F_Tipo_Comissao_Detalhe_Margem->ExcluiRegistro(Q_criterio_comissao_margem);
+}
+
+void TF_Tipo_Comissao_Detalhe::B_AdicionaImpostoClick() {
+    if (!podeAdicionar()) return;
+    if (editando(MainTable)) gravaPrimeiro();
+    F_Tipo_Comissao_Detalhe_Impostos->NovoRegistro(Q_Impostos);
+}
+
+void TF_Tipo_Comissao_Detalhe::b_ModificaImpostoClick() {
+    if (!podeModificar() || Q_Impostos->IsEmpty()) return;
+    if (editando(MainTable)) gravaPrimeiro();
+    F_Tipo_Comissao_Detalhe_Impostos->AlteraRegistro(Q_Impostos);
+}
+
+void TF_Tipo_Comissao_Detalhe::b_ExcluiImpostoClick() {
+    if (!podeExcluir() || Q_Impostos->IsEmpty()) return;
+    if (editando(MainTable)) gravaPrimeiro();
+    F_Tipo_Comissao_Detalhe_Impostos->ExcluiRegistro(Q_Impostos, true, mrYes);
+}
+
+void TF_Tipo_Comissao_Detalhe::Adiciona2Click() {
+    if (b_add_fixa->isEnabled()) emit b_add_fixa->Click();
+}
+void TF_Tipo_Comissao_Detalhe::Modifica2Click() {
+    if (b_modifica_fixa->isEnabled()) emit b_modifica_fixa->Click();
+}
+void TF_Tipo_Comissao_Detalhe::Exclui2Click() {
+    if (b_exclui_fixa->isEnabled()) emit b_exclui_fixa->Click();
+}
+void TF_Tipo_Comissao_Detalhe::Adiciona3Click() {
+    if (b_add_criterio->isEnabled()) emit b_add_criterio->Click();
+}
+void TF_Tipo_Comissao_Detalhe::Modifica3Click() {
+    if (b_modifica_criterio->isEnabled()) emit b_modifica_criterio->Click();
+}
+void TF_Tipo_Comissao_Detalhe::Exclui3Click() {
+    if (b_exclui_criterio->isEnabled()) emit b_exclui_criterio->Click();
+}
+
+void TF_Tipo_Comissao_Detalhe::DBGrid2DblClick() {
+    if (b_modifica_fixa->isEnabled()) emit b_modifica_fixa->Click();
+}
+void TF_Tipo_Comissao_Detalhe::DBGrid3DblClick() {
+    b_modifica_criterioClick();
+}
+void TF_Tipo_Comissao_Detalhe::DBGrid4DblClick() {
+    b_MargemModificaClick();
+}
+
+void TF_Tipo_Comissao_Detalhe::DBGrid2TitleClick(TColumn* column) {
+    OrdenaGridPorTitulo(DBGrid2, column);
+}
+void TF_Tipo_Comissao_Detalhe::DBGrid4TitleClick(TColumn* column) {
+    OrdenaGridPorTitulo(DBGrid4, column);
+}
+void TF_Tipo_Comissao_Detalhe::DBGrid5TitleClick(TColumn* column) {
+    OrdenaGridPorTitulo(DBGrid5, column);
+}
+
+void TF_Tipo_Comissao_Detalhe::Q_Comissao_FixaAfterOpen(db::TDataSet* dataSet) {
+    formata(dataSet, {"comissao"}, QStringLiteral(",0.00"));
+}
+
+void TF_Tipo_Comissao_Detalhe::Q_Comissao_FixaAfterInsert(db::TDataSet* dataSet) {
+    dataSet->FieldByName(QStringLiteral("id_criterio_comissao_fixa"))
+        ->setValue(ProximoSequencial(QStringLiteral("talvo_fin.sq_criterio_comissao_fixa")));
+    dataSet->FieldByName(QStringLiteral("id_tipo_comissao"))->setValue(idTipoComissao());
+    dataSet->FieldByName(QStringLiteral("comissao"))->setValue(Variant(0.0));
+}
+
+void TF_Tipo_Comissao_Detalhe::Q_Comissao_FixaBeforePost(db::TDataSet* dataSet) {
+    RegistroNoDataSet registro(dataSet);
+    CriteriosFixosNaBase gravados;
+    ValidacaoCriterioFixo validacao(registro, BuscaCampo, gravados);
+    if (const std::optional<RecusaCriterio> recusa = validacao.valida())
+        recusaCriterio(*recusa, F_Tipo_Comissao_Detalhe_Fixa);
+}
+
+void TF_Tipo_Comissao_Detalhe::Q_Criterio_Sobre_PrecoAfterOpen(db::TDataSet* dataSet) {
+    formata(dataSet, {"premio"}, QStringLiteral(",0.00"));
+}
+
+void TF_Tipo_Comissao_Detalhe::Q_Criterio_Sobre_PrecoAfterInsert(db::TDataSet* dataSet) {
+    dataSet->FieldByName(QStringLiteral("id_criterio_comissao_sobre_pre"))
+        ->setValue(ProximoSequencial(QStringLiteral("talvo_fin.sq_criterio_comissao_sobre_pre")));
+    dataSet->FieldByName(QStringLiteral("id_tipo_comissao"))->setValue(idTipoComissao());
+    dataSet->FieldByName(QStringLiteral("premio"))->setValue(Variant(0.0));
+}
+
+void TF_Tipo_Comissao_Detalhe::Q_Criterio_Sobre_PrecoBeforePost(db::TDataSet* dataSet) {
+    RegistroNoDataSet registro(dataSet);
+    ValidacaoCriterioSobrePreco validacao(registro, BuscaCampo);
+    if (const std::optional<RecusaCriterio> recusa = validacao.valida())
+        recusaCriterio(*recusa, F_Tipo_Comissao_Detalhe_Sobre_Preco);
+}
+
+void TF_Tipo_Comissao_Detalhe::Q_criterio_comissao_margemAfterOpen(db::TDataSet* dataSet) {
+    formata(dataSet, {"Aliquota", "Aliquota_margem_inicial", "Aliquota_margem_final"},
+            QStringLiteral(",0.00"));
+}
+
+void TF_Tipo_Comissao_Detalhe::Q_criterio_comissao_margemAfterInsert(db::TDataSet* dataSet) {
+    dataSet->FieldByName(QStringLiteral("ID_CRITERIO_COMISSAO_MARGEM"))
+        ->setValue(ProximoSequencial(QStringLiteral("talvo_fin.sq_criterio_comissao_margem")));
+    dataSet->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->setValue(idTipoComissao());
+    dataSet->FieldByName(QStringLiteral("DIAS_VENCIMENTO_INICIAL"))->setValue(Variant(0.0));
+    dataSet->FieldByName(QStringLiteral("DIAS_VENCIMENTO_FINAL"))->setValue(Variant(0.0));
+}
+
+void TF_Tipo_Comissao_Detalhe::Q_ImpostosAfterInsert(db::TDataSet* dataSet) {
+    dataSet->FieldByName(QStringLiteral("ID_Tipo_Comissao_imposto"))
+        ->setValue(ProximoSequencial(QStringLiteral("Talvo_Fin.SQ_Tipo_Comissao_imposto")));
+    dataSet->FieldByName(QStringLiteral("ID_Tipo_Comissao"))->setValue(idTipoComissao());
+}
+
+void TF_Tipo_Comissao_Detalhe::Q_ImpostosBeforePost(db::TDataSet* dataSet) {
+    RegistroNoDataSet registro(dataSet);
+    ValidacaoImposto validacao(registro, BuscaCampo);
+    if (const std::optional<RecusaCriterio> recusa = validacao.valida())
+        recusaCriterio(*recusa, F_Tipo_Comissao_Detalhe_Impostos);
+}
+
+void TF_Tipo_Comissao_Detalhe::Q_Tipo_Comissao_VariavelAfterOpen(db::TDataSet* dataSet) {
+    formata(dataSet, {"Faixa_Inicial", "Faixa_Final", "Premio"}, QStringLiteral("##0.00"));
+    formata(dataSet, {"VALOR_PREMIO"}, QStringLiteral("R$###,##0.00"));
+}
+
+void TF_Tipo_Comissao_Detalhe::Q_Tipo_Comissao_VariavelAfterInsert(db::TDataSet* dataSet) {
+    dataSet->FieldByName(QStringLiteral("ID_Tipo_Comissao_Variavel"))
+        ->setValue(ProximoSequencial(QStringLiteral("Talvo_Fin.SQ_Tipo_Comissao_Variavel")));
+    dataSet->FieldByName(QStringLiteral("ID_Tipo_Comissao"))->setValue(idTipoComissao());
+    RegistroNoDataSet registro(dataSet);
+    RegraVariavel::preenchePadroes(registro);
+}
+
+void TF_Tipo_Comissao_Detalhe::Q_Tipo_Comissao_VariavelBeforePost(db::TDataSet* dataSet) {
+    RegistroNoDataSet registro(dataSet);
+    if (const std::optional<RecusaCriterio> recusa = RegraVariavel::antesDeGravar(registro, BuscaCampo))
+        recusaCriterio(*recusa, F_Tipo_Comissao_Detalhe_Variavel);
 }

@@ -31,6 +31,12 @@ class TcxGridDBTableView;
 } // namespace talvo::vcl
 
 class QPainter;
+class TF_Tipo_Comissao_Detalhe_Variavel;
+class TF_Tipo_Comissao_Detalhe_Fixa;
+class TF_Tipo_Comissao_Detalhe_Sobre_Preco;
+class TF_Tipo_Comissao_Detalhe_Margem;
+class TF_Tipo_Comissao_Detalhe_Impostos;
+struct RecusaCriterio;
 
 // One commission type: its general data, the commission kinds its postings go to, its payment split and
 // financial data, and the tabs of criteria, bands and taxes that its method of apuration calls for. The
@@ -169,6 +175,30 @@ public:
     void ManutencaoComissaoVolume(const QString& operacao);
     // Runs the server routine that leaves the indicator's bands of this type in place.
     void InsereVariacaoComissao();
+    // --- criteria and taxes: the buttons of their tabs, the update objects of their datasets and the
+    // windows that edit one row each (created in FormCreate, released in FormDestroy in the same order).
+    talvo::vcl::TSpeedButton* b_add_fixa;
+    talvo::vcl::TSpeedButton* b_modifica_fixa;
+    talvo::vcl::TSpeedButton* b_exclui_fixa;
+    talvo::vcl::TSpeedButton* b_add_criterio;
+    talvo::vcl::TSpeedButton* b_modifica_criterio;
+    talvo::vcl::TSpeedButton* b_exclui_criterio;
+    talvo::vcl::TSpeedButton* b_MargemAdiciona;
+    talvo::vcl::TSpeedButton* b_MargemModifica;
+    talvo::vcl::TSpeedButton* b_MargemExclui;
+    talvo::vcl::TSpeedButton* B_AdicionaImposto;
+    talvo::vcl::TSpeedButton* b_ModificaImposto;
+    talvo::vcl::TSpeedButton* b_ExcluiImposto;
+    talvo::db::TUpdateSQL* Upd_Comissao_Fixa;
+    talvo::db::TUpdateSQL* Upd_Criterio_Sobre_Preco;
+    talvo::db::TUpdateSQL* UpdateCriterio_comissao_margem;
+    talvo::db::TUpdateSQL* UPD_Impostos;
+    talvo::db::TUpdateSQL* UpdQ_Tipo_Comissao_Variavel;
+    TF_Tipo_Comissao_Detalhe_Variavel* F_Tipo_Comissao_Detalhe_Variavel = nullptr;
+    TF_Tipo_Comissao_Detalhe_Fixa* F_Tipo_Comissao_Detalhe_Fixa = nullptr;
+    TF_Tipo_Comissao_Detalhe_Sobre_Preco* F_Tipo_Comissao_Detalhe_Sobre_Preco = nullptr;
+    TF_Tipo_Comissao_Detalhe_Margem* F_Tipo_Comissao_Detalhe_Margem = nullptr;
+    TF_Tipo_Comissao_Detalhe_Impostos* F_Tipo_Comissao_Detalhe_Impostos = nullptr;
 
 public Q_SLOTS:
     void FormCreate() override;
@@ -248,6 +278,44 @@ public Q_SLOTS:
     virtual void grdComissaoVarIndicadorDBTableView1CustomDrawCell(talvo::vcl::TcxGridDBColumn* column,
                                                                    int record, QPainter* painter,
                                                                    QStyleOptionViewItem& option, bool& done);
+    // --- criteria and taxes
+    virtual void b_add_fixaClick();
+    virtual void b_modifica_fixaClick();
+    virtual void b_exclui_fixaClick();
+    virtual void b_add_criterioClick();
+    virtual void b_modifica_criterioClick();
+    virtual void b_exclui_criterioClick();
+    virtual void b_MargemAdicionaClick();
+    virtual void b_MargemModificaClick();
+    virtual void b_MargemExcluiClick();
+    virtual void B_AdicionaImpostoClick();
+    virtual void b_ModificaImpostoClick();
+    virtual void b_ExcluiImpostoClick();
+    virtual void Adiciona2Click();
+    virtual void Modifica2Click();
+    virtual void Exclui2Click();
+    virtual void Adiciona3Click();
+    virtual void Modifica3Click();
+    virtual void Exclui3Click();
+    virtual void DBGrid2DblClick();
+    virtual void DBGrid3DblClick();
+    virtual void DBGrid4DblClick();
+    virtual void DBGrid2TitleClick(talvo::vcl::TColumn* column);
+    virtual void DBGrid4TitleClick(talvo::vcl::TColumn* column);
+    virtual void DBGrid5TitleClick(talvo::vcl::TColumn* column);
+    virtual void Q_Comissao_FixaAfterOpen(talvo::db::TDataSet* dataSet);
+    virtual void Q_Comissao_FixaAfterInsert(talvo::db::TDataSet* dataSet);
+    virtual void Q_Comissao_FixaBeforePost(talvo::db::TDataSet* dataSet);
+    virtual void Q_Criterio_Sobre_PrecoAfterOpen(talvo::db::TDataSet* dataSet);
+    virtual void Q_Criterio_Sobre_PrecoAfterInsert(talvo::db::TDataSet* dataSet);
+    virtual void Q_Criterio_Sobre_PrecoBeforePost(talvo::db::TDataSet* dataSet);
+    virtual void Q_criterio_comissao_margemAfterOpen(talvo::db::TDataSet* dataSet);
+    virtual void Q_criterio_comissao_margemAfterInsert(talvo::db::TDataSet* dataSet);
+    virtual void Q_ImpostosAfterInsert(talvo::db::TDataSet* dataSet);
+    virtual void Q_ImpostosBeforePost(talvo::db::TDataSet* dataSet);
+    virtual void Q_Tipo_Comissao_VariavelAfterOpen(talvo::db::TDataSet* dataSet);
+    virtual void Q_Tipo_Comissao_VariavelAfterInsert(talvo::db::TDataSet* dataSet);
+    virtual void Q_Tipo_Comissao_VariavelBeforePost(talvo::db::TDataSet* dataSet);
 
 private:
     // --- variable commission bands
@@ -274,6 +342,19 @@ private:
     void aplicaRegraFundersul();
     void aplicaModo();
     void setPopupItems(bool enabled);
+
+    // --- criteria and taxes
+    void criaAtualizacoes();
+    void ligaCriterios();
+    void criaJanelasCriterios();
+    void liberaJanelasCriterios();
+    void aplicaDireitosCriterios();
+    bool podeAdicionar() const;
+    bool podeModificar() const;
+    bool podeExcluir() const;
+    void gravaPrimeiro();
+    talvo::Variant idTipoComissao() const;
+    void recusaCriterio(const RecusaCriterio& recusa, talvo::vcl::TForm* janela);
 
     QString m_codigoDevolucao;
 };

@@ -1,9 +1,53 @@
 #include "vcl/TPopupMenu.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
 
 namespace talvo::vcl {
+
+namespace {
+
+// A control's own menu answers the keys of its items while the focus is in the control, before the
+// window's menu and the window's key preview, as the focused control's pop-up menu does: the same key in
+// both menus is then no ambiguous shortcut that neither answers. A disabled item takes its key and does
+// nothing. Watches the application so that it runs ahead of the window's key preview.
+class ControlShortcuts : public QObject {
+public:
+    ControlShortcuts(QWidget* control, TPopupMenu* menu) : QObject(menu), m_control(control), m_menu(menu) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
+        if (!m_control || !watched->isWidgetType() || !dentro(static_cast<QWidget*>(watched)) ||
+            !dentro(QApplication::focusWidget()))
+            return false;
+        TMenuItem* item = itemFor(static_cast<QKeyEvent*>(event));
+        if (!item) return false;
+        event->accept();
+        if (type == QEvent::KeyPress && item->isEnabled()) item->trigger();
+        return true;
+    }
+
+private:
+    bool dentro(const QWidget* w) const { return w && (w == m_control || m_control->isAncestorOf(w)); }
+
+    TMenuItem* itemFor(const QKeyEvent* key) const {
+        const QKeySequence pressed(key->keyCombination());
+        for (TMenuItem* item : m_menu->Items())
+            if (!item->shortcut().isEmpty() && item->shortcut() == pressed && item->isVisible()) return item;
+        return nullptr;
+    }
+
+    QPointer<QWidget> m_control;
+    TPopupMenu* m_menu;
+};
+
+} // namespace
 
 TPopupMenu::TPopupMenu(QObject* owner, const QString& name) : QMenu(nullptr) {
     // A menu is a widget, but as a component it belongs to its owner like any other.
@@ -55,6 +99,7 @@ void TPopupMenu::detachFrom(QWidget* widget) {
 
 void setControlPopupMenu(QWidget* control, TPopupMenu* menu) {
     menu->attachTo(control, Qt::WidgetWithChildrenShortcut);
+    new ControlShortcuts(control, menu);
     // An edit's inner Qt editor takes the clicks and would offer Qt's own edit menu: it asks for this
     // menu too. A scrolling editor reports the place in its viewport.
     QList<QWidget*> targets{control};

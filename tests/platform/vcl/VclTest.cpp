@@ -20,6 +20,8 @@
 #include "vcl/TListBox.h"
 #include "vcl/TMaskEdit.h"
 #include "vcl/TMemo.h"
+#include "vcl/TMenuItem.h"
+#include "vcl/TPopupMenu.h"
 #include "vcl/TSpeedButton.h"
 #include "vcl/TcxDBCheckBox.h"
 #include "vcl/TcxRadioGroup.h"
@@ -308,6 +310,54 @@ TEST_F(VclTest, ClassicColoursPaintEditsAndGrids) {
     auto* grid = new TDBGrid(&parent);
     SetColor(grid, clYellow);
     EXPECT_EQ(grid->palette().color(QPalette::Base), QColor(255, 255, 0));
+}
+
+TEST_F(VclTest, AControlsMenuAnswersItsKeysBeforeTheWindowsMenuAndKeyPreview) {
+    std::unique_ptr<TForm> form(TForm::Create<TForm>());
+    form->setKeyPreview(true);
+    auto* grade = new TEdit(form.get());
+    auto* outro = new TEdit(form.get());
+    outro->move(0, 30);
+    auto* janela = new TPopupMenu(form.get(), QStringLiteral("PopupMenu1"));
+    TMenuItem* novo =
+        janela->AddItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
+    form->setPopupMenu(janela);
+    auto* linhas = new TPopupMenu(form.get(), QStringLiteral("PopupMenu3"));
+    TMenuItem* adiciona = linhas->AddItem(QStringLiteral("Adiciona2"), QStringLiteral("A&diciona"),
+                                          QKeySequence(Qt::Key_Insert));
+    TMenuItem* modifica = linhas->AddItem(QStringLiteral("Modifica2"), QStringLiteral("M&odifica"),
+                                          QKeySequence(Qt::Key_Return));
+    setControlPopupMenu(grade, linhas);
+    int novos = 0, adicionados = 0, modificados = 0, enters = 0;
+    QObject::connect(novo, &TMenuItem::Click, [&] { ++novos; });
+    QObject::connect(adiciona, &TMenuItem::Click, [&] { ++adicionados; });
+    QObject::connect(modifica, &TMenuItem::Click, [&] { ++modificados; });
+    QObject::connect(form.get(), &TForm::OnKeyPress, [&](QChar& key) {
+        if (key == QLatin1Char('\r')) ++enters;
+    });
+    form->Show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    grade->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(adicionados, 1);
+    EXPECT_EQ(modificados, 1);
+    EXPECT_EQ(novos, 0);
+    EXPECT_EQ(enters, 0) << "the menu took the key before the key preview";
+    // A disabled item keeps its key: the window's item does not run in its place.
+    adiciona->setEnabled(false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    EXPECT_EQ(adicionados, 1);
+    EXPECT_EQ(novos, 0);
+    // Elsewhere in the window the window's menu answers.
+    outro->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(novos, 1);
+    EXPECT_EQ(modificados, 1);
+    EXPECT_EQ(enters, 1);
 }
 
 #include "VclTest.moc"
