@@ -1,8 +1,10 @@
 #include "db/SqlTranslator.h"
 
 #include "db/EDatabaseError.h"
+#include "db/OuterJoinRewriter.h"
 #include "db/SqlFunctions.h"
 #include "db/SqlLexer.h"
+#include "db/SqlTree.h"
 
 #include <QHash>
 #include <QMutex>
@@ -53,67 +55,19 @@ const QSet<QString>& clauseWords() {
         QStringLiteral("ORA-00900: invalid SQL statement: %1 is not supported by this database").arg(what));
 }
 
-struct Node {
-    SqlToken token;
-    bool group = false;
-    QList<Node> children;
-    bool raw = false; // token.text is already translated
-    int start = 0, end = 0;
-
-    bool significant() const {
-        return raw || group || (token.kind != SqlToken::Space && token.kind != SqlToken::Comment);
-    }
-    bool isWord(const char* w) const { return !group && !raw && token.isWord(w); }
-    bool isSymbol(const char* s) const { return !group && !raw && token.isSymbol(s); }
-    bool isName() const {
-        return !group && !raw && (token.kind == SqlToken::Word || token.kind == SqlToken::Quoted);
-    }
-    QString upper() const { return token.text.toUpper(); }
-};
-
-using Seq = QList<Node>;
+using Node = SqlNode;
+using Seq = SqlSeq;
 
 Seq buildTree(const QList<SqlToken>& tokens, qsizetype from, qsizetype to) {
-    QList<Seq> stack{Seq()};
-    QList<int> starts;
-    for (qsizetype i = from; i < to; ++i) {
-        const SqlToken& t = tokens[i];
-        if (t.isSymbol("(")) {
-            stack.append(Seq());
-            starts.append(t.pos);
-        } else if (t.isSymbol(")")) {
-            if (stack.size() == 1)
-                throw EDatabaseError(
-                    QStringLiteral("ORA-00933: SQL command not properly ended (unbalanced ')')"));
-            Node g;
-            g.group = true;
-            g.children = stack.takeLast();
-            g.start = starts.takeLast();
-            g.end = t.pos + 1;
-            g.token.text = QStringLiteral("(");
-            stack.last().append(g);
-        } else {
-            Node n;
-            n.token = t;
-            n.start = t.pos;
-            n.end = t.pos + static_cast<int>(t.text.size());
-            stack.last().append(n);
-        }
-    }
-    if (stack.size() != 1) throw EDatabaseError(QStringLiteral("ORA-00907: missing right parenthesis"));
-    return stack.first();
+    return buildSqlTree(tokens, from, to);
 }
 
 qsizetype nextSig(const Seq& s, qsizetype i) {
-    for (++i; i < s.size(); ++i)
-        if (s[i].significant()) return i;
-    return -1;
+    return nextSignificant(s, i);
 }
 
 qsizetype prevSig(const Seq& s, qsizetype i) {
-    for (--i; i >= 0; --i)
-        if (s[i].significant()) return i;
-    return -1;
+    return previousSignificant(s, i);
 }
 
 class Translator {
@@ -124,9 +78,15 @@ public:
     QString emitRange(const Seq& seq, qsizetype from, qsizetype to) {
         return render(seq.mid(from, to - from));
     }
-    QString original(const Node& n) const { return m_sql.mid(n.start, n.end - n.start); }
     QString original(const Seq& s, qsizetype from, qsizetype to) const {
-        return from < to ? m_sql.mid(s[from].start, s[to - 1].end - s[from].start) : QString();
+        if (from >= to) return {};
+        if (s[from].synthetic() || s[to - 1].synthetic()) {
+            QString text;
+            for (qsizetype k = from; k < to; ++k)
+                text += s[k].token.text;
+            return text;
+        }
+        return m_sql.mid(s[from].start, s[to - 1].end - s[from].start);
     }
     int paramIndex(const QString& name) {
         for (qsizetype i = 0; i < m_out.paramNames.size(); ++i)
@@ -383,7 +343,8 @@ QString Translator::emitSelectList(const Seq& s, qsizetype from, qsizetype to) {
     return out;
 }
 
-QString Translator::render(const Seq& input, bool topQuery) {
+QString Translator::render(const Seq& level, bool topQuery) {
+    const Seq input = OuterJoinRewriter::rewrite(level);
     if (topQuery) {
         // The select list of the outermost query is translated item by item, to name its columns.
         qsizetype select = -1, from = -1;
@@ -418,9 +379,6 @@ QString Translator::render(const Seq& input, bool topQuery) {
             continue;
         }
         if (n.group) {
-            const qsizetype inner = nextSig(n.children, -1);
-            if (inner >= 0 && n.children[inner].isSymbol("+") && nextSig(n.children, inner) < 0)
-                unsupported(QStringLiteral("the outer join operator (+) (write the join as LEFT JOIN)"));
             out += QLatin1Char('(') + render(n.children) + QLatin1Char(')');
             continue;
         }

@@ -301,9 +301,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DbFixture, ConstructsTheLayerCannotRunAreRefusedByName) {
     const QList<QPair<const char*, const char*>> cases{
-        {"select e.nome from talvo_fin.tipo_comissao t, talvo_fin.especie_comissao e "
-         "where e.sequencial_especie_comissao(+) = t.sequencial_especie_comissao",
-         "(+)"},
         {"select * from dual where rownum = 1", "ROWNUM"},
         {"DECLARE x NUMBER; BEGIN NULL; END;", "DECLARE"},
         {"BEGIN :x := 1; END;", ":="},
@@ -371,4 +368,134 @@ TEST_F(DbFixture, TheTraceFileHoldsEachStatementWithItsValues) {
         QString::fromUtf8(file.readAll()),
         "update talvo_fis.empresa set razao_social = :n where codigo_empresa = 7\n-- :n = 'O''Brien'\n/\n");
     file.remove();
+}
+
+namespace {
+
+// Every row of a query: values joined by '|', rows by ';' (null as "<null>").
+QString allRows(talvo::db::Connection& conn, const QString& sql) {
+    auto cursor = conn.query(sql);
+    QStringList rows;
+    while (cursor->next()) {
+        QStringList values;
+        for (int i = 0; i < cursor->columnCount(); ++i) {
+            const Variant v = cursor->value(i);
+            values << (v.isNull() ? QStringLiteral("<null>") : v.asString());
+        }
+        rows << values.join(QLatin1Char('|'));
+    }
+    return rows.join(QLatin1Char(';'));
+}
+
+// Items priced per company and product (a composite key); item 2 has no price.
+const char* const priceTables = R"(
+    CREATE TABLE TALVO__PRECO(EMPRESA NUMBER, PRODUTO NUMBER, VALOR NUMBER);
+    INSERT INTO TALVO__PRECO VALUES (1, 10, 5.5), (7, 10, 6), (1, 20, 9);
+    CREATE TABLE TALVO__ITEM(ID NUMBER, EMPRESA NUMBER, PRODUTO NUMBER);
+    INSERT INTO TALVO__ITEM VALUES (1, 1, 10), (2, 7, 20), (3, 7, 10);
+)";
+
+} // namespace
+
+TEST_F(DbFixture, OuterJoinMarksGiveOraclesRows) {
+    conn->execNative(QString::fromUtf8(priceTables));
+    const QString typeKind = QStringLiteral(
+        "select t.id_tipo_comissao, e.nome from talvo_fin.tipo_comissao t, talvo_fin.especie_comissao e "
+        "where %1 order by t.id_tipo_comissao");
+    const QString itemPrice =
+        QStringLiteral("select i.id, p.valor from talvo.item i, talvo.preco p where %1 order by i.id");
+    const struct {
+        QString sql;
+        const char* rows;
+    } cases[] = {
+        {typeKind.arg("e.sequencial_especie_comissao(+) = t.sequencial_especie_comissao"),
+         "1|Comissão Fixa;2|<null>"},
+        {typeKind.arg("t.sequencial_especie_comissao = e.sequencial_especie_comissao (+)"),
+         "1|Comissão Fixa;2|<null>"},
+        {typeKind.arg("E.SEQUENCIAL_ESPECIE_COMISSAO(+) = T.SEQUENCIAL_ESPECIE_COMISSAO\n"
+                      "  and t.id_tipo_comissao between 1 and 1 -- só o primeiro\n"),
+         "1|Comissão Fixa"},
+        {QStringLiteral("select tipo_comissao.id_tipo_comissao, especie_comissao.nome "
+                        "from talvo_fin.tipo_comissao, talvo_fin.especie_comissao "
+                        "where especie_comissao.sequencial_especie_comissao(+) = "
+                        "tipo_comissao.sequencial_especie_comissao order by 1"),
+         "1|Comissão Fixa;2|<null>"},
+        // Both conditions of a composite key go into one ON clause.
+        {itemPrice.arg("p.empresa(+) = i.empresa and p.produto(+) = i.produto"), "1|5,5;2|<null>;3|6"},
+        // Ordinary conditions stay in WHERE, also on the outer-joined table.
+        {itemPrice.arg("p.empresa(+) = i.empresa and i.empresa = 7 and p.produto(+) = i.produto"),
+         "2|<null>;3|6"},
+        {itemPrice.arg("p.empresa(+) = i.empresa and p.produto(+) = i.produto and p.valor is null"),
+         "2|<null>"},
+        // A marked constant restricts the joined rows, not the result.
+        {itemPrice.arg("p.empresa(+) = i.empresa and p.produto(+) = 20"), "1|9;2|<null>;3|<null>"},
+        // A chain: the company of the kind of the type, listed before both.
+        {QStringLiteral("select t.id_tipo_comissao, e.nome, emp.razao_social from talvo_fis.empresa emp, "
+                        "talvo_fin.tipo_comissao t, talvo_fin.especie_comissao e "
+                        "where emp.codigo_empresa(+) = e.visibilidade_vendas "
+                        "and e.sequencial_especie_comissao(+) = t.sequencial_especie_comissao order by 1"),
+         "1|Comissão Fixa|Frigorífico Serra Azul;2|<null>|<null>"},
+        // As the list window wraps its statement.
+        {QStringLiteral("SELECT * FROM ( select t.id_tipo_comissao ID, e.nome NOME "
+                        "from talvo_fin.tipo_comissao t, talvo_fin.especie_comissao e "
+                        "where e.sequencial_especie_comissao(+) = t.sequencial_especie_comissao ) X\n"
+                        "/* Clausula WHERE */\nWHERE X.ID > 0\n/* Clausula ORDER BY */\nORDER BY X.ID DESC"),
+         "2|<null>;1|Comissão Fixa"},
+        {QStringLiteral("select count(*) from talvo_fin.especie_comissao k where exists (select 1 from "
+                        "talvo_fin.tipo_comissao t, talvo_fin.especie_comissao e where "
+                        "e.sequencial_especie_comissao(+) = t.sequencial_especie_comissao and "
+                        "t.sequencial_especie_comissao = k.sequencial_especie_comissao)"),
+         "1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(allRows(*conn, c.sql), QString::fromUtf8(c.rows)) << c.sql.toStdString();
+}
+
+TEST_F(DbFixture, OuterJoinMarksTheLayerCannotTranslateAreRefused) {
+    conn->execNative(QString::fromUtf8(priceTables));
+    const QString query =
+        QStringLiteral("select * from talvo_fin.tipo_comissao t, talvo_fin.especie_comissao "
+                       "e, talvo_fis.empresa emp where %1");
+    const struct {
+        QString sql;
+        const char* error;
+    } cases[] = {
+        {query.arg("e.sequencial_especie_comissao(+) = t.sequencial_especie_comissao(+)"), "ORA-01468"},
+        {query.arg("e.sequencial_especie_comissao(+) = t.sequencial_especie_comissao or t.obs is null"),
+         "ORA-01719"},
+        {query.arg("emp.codigo_empresa = 1 and (e.sequencial_especie_comissao(+) = "
+                   "t.sequencial_especie_comissao or t.obs is null)"),
+         "ORA-01719"},
+        {query.arg("e.sequencial_especie_comissao(+) in (1, 2)"), "ORA-01719"},
+        {query.arg("e.sequencial_especie_comissao(+) = t.sequencial_especie_comissao and "
+                   "e.visibilidade_vendas(+) = emp.codigo_empresa"),
+         "ORA-01417"},
+        {query.arg("e.sequencial_especie_comissao(+) = t.sequencial_especie_comissao and "
+                   "t.sequencial_especie_comissao(+) = e.sequencial_especie_comissao"),
+         "ORA-01416"},
+        {QStringLiteral("select * from talvo_fin.tipo_comissao t join talvo_fis.empresa emp on 1 = 1, "
+                        "talvo_fin.especie_comissao e "
+                        "where e.sequencial_especie_comissao(+) = t.sequencial_especie_comissao"),
+         "ORA-25156"},
+        {query.arg("x.sequencial_especie_comissao(+) = t.sequencial_especie_comissao"), "ORA-00904"},
+        {query.arg("e.sequencial_especie_comissao(+) > t.sequencial_especie_comissao"), "ORA-00900"},
+        {query.arg("sequencial_especie_comissao(+) = t.id_tipo_comissao"), "ORA-00900"},
+        {query.arg("e.sequencial_especie_comissao(+) = t.sequencial_especie_comissao + 1"), "ORA-00900"},
+        {query.arg("e.sequencial_especie_comissao(+) = 1"), "ORA-00900"},
+        {query.arg("e.sequencial_especie_comissao(+) = e.codigo_especie"), "ORA-00900"},
+        {QStringLiteral("select e.nome(+) from talvo_fin.especie_comissao e"), "ORA-00900"},
+        {QStringLiteral("update talvo.item i set valor = 1 where i.id(+) = 1"), "ORA-00900"},
+    };
+    for (const auto& c : cases) {
+        try {
+            conn->execute(c.sql);
+            ADD_FAILURE() << "accepted: " << c.sql.toStdString();
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.message().startsWith(QLatin1String(c.error)))
+                << c.sql.toStdString() << " gave " << e.message().toStdString();
+            if (QLatin1String(c.error) == QLatin1String("ORA-00900")) {
+                EXPECT_TRUE(e.message().contains(QLatin1String("(+)"))) << e.message().toStdString();
+            }
+        }
+    }
 }
