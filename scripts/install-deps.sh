@@ -11,6 +11,7 @@ packages=(
   poppler-utils xvfb xauth fonts-dejavu-core
   cups cups-client cups-bsd
   clang-format
+  clang libclang-rt-14-dev
 )
 
 missing=()

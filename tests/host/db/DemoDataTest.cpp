@@ -1,11 +1,13 @@
 // The demo database: it builds cleanly and holds what every window and both waybill layouts need.
 #include "HostDbTestSupport.h"
 
+#include "db/DeclaredSizes.h"
 #include "host/db/HostDatabase.h"
 
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -555,6 +557,43 @@ TEST_F(DemoDataTest, TypeListWithOuterJoinMarksGivesTheLeftJoinRows) {
                                         "/* Clausula ORDER BY */\nORDER BY X.ID_TIPO_COMISSAO DESC")
                              .arg(marked)),
               descending);
+}
+
+} // namespace
+
+namespace {
+
+// The demo rows are loaded as a script, past the checks of the declared sizes: they must fit anyway, or
+// the first update of such a row would fail on the size of what it did not change.
+TEST_F(DemoDataTest, EveryValueFitsItsDeclaredSize) {
+    QStringList tooLarge;
+    int checked = 0;
+    for (const QString& table :
+         rows(db(), QStringLiteral("select name from sqlite_master where type = 'table' and name not like "
+                                   "'sqlite%' order by name"))) {
+        for (const QString& column : rows(db(), QStringLiteral("select name || '|' || type from "
+                                                               "pragma_table_info('%1')")
+                                                    .arg(table))) {
+            const QString name = column.section(QLatin1Char('|'), 0, 0);
+            const db::DeclaredSizes::Limit limit =
+                db::DeclaredSizes::limitOf(column.section(QLatin1Char('|'), 1));
+            QString condition;
+            if (limit.kind == 'T')
+                condition = QStringLiteral("length(\"%1\") > %2").arg(name).arg(limit.length);
+            else if (limit.kind == 'N')
+                condition = QStringLiteral("abs(round(\"%1\", %2)) >= %3")
+                                .arg(name)
+                                .arg(limit.scale)
+                                .arg(std::pow(10.0, limit.precision - limit.scale), 0, 'f', 0);
+            else
+                continue;
+            ++checked;
+            if (count(db(), QStringLiteral("select count(*) from \"%1\" where %2").arg(table, condition)) > 0)
+                tooLarge << table + QLatin1Char('.') + name;
+        }
+    }
+    EXPECT_GT(checked, 50);
+    EXPECT_EQ(tooLarge, QStringList());
 }
 
 } // namespace
