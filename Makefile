@@ -6,9 +6,18 @@ JOBS ?= $(shell nproc)
 RUN_DIR := build/run
 TEST_DIR := build/test
 BENCH_DIR := build/bench
+# make fuzz: how long the fuzzer runs, at most how many inputs (-1: no limit), with which sanitizers and
+# how long an input may grow (AddressSanitizer and long inputs cost most of the speed: long runs may go
+# with `FUZZ_SANITIZE=undefined FUZZ_MAX_LEN=512`).
+FUZZ_SECONDS ?= 300
+FUZZ_RUNS ?= -1
+FUZZ_SANITIZE ?= address,undefined
+FUZZ_MAX_LEN ?= 2048
+comma := ,
+FUZZ_DIR := $(if $(filter address$(comma)undefined,$(FUZZ_SANITIZE)),build/fuzz,build/fuzz-$(subst $(comma),-,$(FUZZ_SANITIZE)))
 CMAKE_COMMON := -G Ninja -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 
-.PHONY: deps run test bench format clean
+.PHONY: deps run test bench fuzz format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -18,6 +27,10 @@ $(RUN_DIR)/build.ninja: | deps
 
 $(TEST_DIR)/build.ninja: | deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DTALVO_SANITIZE=ON
+
+$(FUZZ_DIR)/build.ninja: | deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVO_FUZZ=ON \
+	  -DTALVO_FUZZ_SANITIZE=$(FUZZ_SANITIZE) -DTALVO_TESTS=OFF
 
 $(BENCH_DIR)/build.ninja: | deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DTALVO_BENCH=ON
@@ -33,6 +46,17 @@ test: deps $(TEST_DIR)/build.ninja
 bench: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) -j $(JOBS)
 	@bash scripts/bench.sh $(BENCH_DIR)
+
+# The dialect layer's fuzzer, niced, on the seed corpus and the regression inputs; what it learns stays in
+# $(FUZZ_DIR)/corpus, what it finds lands in $(FUZZ_DIR)/ as crash-* files.
+fuzz: deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target talvo-sql-fuzzer
+	mkdir -p $(FUZZ_DIR)/corpus
+	ASAN_OPTIONS=malloc_context_size=0:max_malloc_fill_size=0:quarantine_size_mb=16 \
+	  QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=America/Sao_Paulo nice \
+	  $(FUZZ_DIR)/bin/talvo-sql-fuzzer -max_total_time=$(FUZZ_SECONDS) -runs=$(FUZZ_RUNS) -max_len=$(FUZZ_MAX_LEN) \
+	  -timeout=20 -detect_leaks=0 -entropic=0 -dict=fuzz/sql.dict -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/ \
+	  $(FUZZ_DIR)/corpus fuzz/corpus fuzz/regressions
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -12,6 +12,7 @@ packages=(
   cups cups-client cups-bsd
   clang-format
   qt6-translations-l10n
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "db/ConnectionPrivate.h"
 #include "db/Cursor.h"
+#include "db/DeclaredSizes.h"
 #include "db/EDatabaseError.h"
 #include "db/Routine.h"
 #include "db/SqlFunctions.h"
@@ -72,6 +73,14 @@ QString oracleMessage(int extended, const QString& message, const QString& sql) 
         return QStringLiteral("ORA-00933: SQL command not properly ended (%1)").arg(oracleName(message));
     if (message.contains(QLatin1String("incomplete input")))
         return QStringLiteral("ORA-00921: unexpected end of SQL command");
+    if (extended == SQLITE_TOOBIG)
+        return QStringLiteral("ORA-01489: result of string concatenation is too long");
+    if (message.startsWith(QLatin1String("Expression tree is too large")) ||
+        message.contains(QLatin1String("parser stack overflow")))
+        return QStringLiteral("ORA-00900: invalid SQL statement (%1)").arg(message);
+    if (message.startsWith(QLatin1String("wrong number of arguments to function")))
+        return QStringLiteral("ORA-00909: invalid number of arguments (%1)")
+            .arg(message.mid(38).remove(QStringLiteral("()")).toUpper());
     if (message.startsWith(QLatin1String("ambiguous column name:")))
         return QStringLiteral("ORA-00918: column ambiguously defined (%1)")
             .arg(after(QStringLiteral("name:")).toUpper());
@@ -209,6 +218,7 @@ sqlite3_stmt* ConnectionPrivate::acquire(const std::shared_ptr<const TranslatedS
 }
 
 sqlite3_stmt* ConnectionPrivate::prepare(const QString& sql) {
+    DeclaredSizes::guard(*this, sql);
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
@@ -303,6 +313,17 @@ void ConnectionPrivate::fail(int rc, const QString& sql) {
     const QString message =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     throw engineError(extended, message, sql);
+}
+
+void ConnectionPrivate::forgetPrepared() {
+    for (RepeatedStatement* r : repeated) {
+        sqlite3_finalize(r->stmt);
+        r->stmt = nullptr;
+    }
+    for (auto& entry : idle)
+        for (sqlite3_stmt* s : entry.statements)
+            sqlite3_finalize(s);
+    idle.clear();
 }
 
 void ConnectionPrivate::execPlain(const char* sql) {
@@ -436,6 +457,7 @@ int Connection::execute(const QString& sql, const BoundParams& params) {
                                     !t.pieces[i].startsWith(QLatin1String("SELECT")));
         } catch (...) {
             sqlite3_exec(m_d->db, "ROLLBACK TO talvo_block; RELEASE talvo_block", nullptr, nullptr, nullptr);
+            m_d->forgetPrepared();
             throw;
         }
         m_d->execPlain("RELEASE talvo_block");
@@ -497,6 +519,7 @@ void Connection::rollback() {
     if (!inTransaction()) throw EDatabaseError(QStringLiteral("No transaction is active"));
     m_d->detachCursors();
     m_d->execPlain("ROLLBACK");
+    m_d->forgetPrepared();
 }
 
 bool Connection::inTransaction() const {

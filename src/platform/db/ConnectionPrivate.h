@@ -72,6 +72,9 @@ struct ConnectionPrivate {
     // Oracle's words. `sql` is the statement that failed (it tells a delete from an insert).
     [[noreturn]] void fail(int rc, const QString& sql);
     void execPlain(const char* sql);
+    // Finalizes the prepared statements kept for reuse (idle and repeated ones), so that the next run
+    // prepares again: after a rollback, which may have taken back the triggers they were prepared with.
+    void forgetPrepared();
     // Reads every remaining row of the stepping cursors into memory (a rollback would abort them).
     void detachCursors();
 };

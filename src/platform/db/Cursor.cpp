@@ -6,6 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace talvo::db {
 
 struct CursorPrivate {
@@ -86,10 +89,10 @@ TFieldType typeFromDeclared(const QByteArray& declared) {
 int sizeFromDeclared(const QByteArray& declared) {
     const int open = declared.indexOf('(');
     if (open < 0) return 0;
-    int size = 0;
+    qint64 size = 0;
     for (int i = open + 1; i < declared.size() && declared[i] >= '0' && declared[i] <= '9'; ++i)
-        size = size * 10 + (declared[i] - '0');
-    return size;
+        size = std::min<qint64>(size * 10 + (declared[i] - '0'), std::numeric_limits<int>::max());
+    return static_cast<int>(size);
 }
 
 } // namespace
@@ -118,7 +121,9 @@ void CursorPrivate::learnColumns() {
                 type = ftBlob;
                 break;
             case SQLITE_TEXT:
-                if (looksLikeDateTime(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                // The layer's dates carry their time: a bare 'YYYY-MM-DD' is a text.
+                if (!statement->textColumns.contains(i) && sqlite3_column_bytes(stmt, i) == 19 &&
+                    looksLikeDateTime(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
                                       sqlite3_column_bytes(stmt, i)))
                     type = ftDateTime;
                 break;

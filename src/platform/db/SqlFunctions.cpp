@@ -9,8 +9,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace talvo::db {
 
@@ -173,20 +177,32 @@ void resultToSqlite(sqlite3_context* c, const Variant& v) {
 // ---------------------------------------------------------------------------------------------------
 // Oracle conversions
 
-QString oracleNumberToChar(double value, const QString& rawFormat) {
-    if (rawFormat.isEmpty()) {
-        // Oracle's plain form: no exponent, no trailing zeros, ".5" for a half.
-        if (value == std::floor(value) && std::fabs(value) < 1e15)
-            return QString::number(static_cast<qint64>(value));
-        QString s = QString::number(value, 'f', 10);
+namespace {
+
+// A number as Oracle writes it without a mask: every significant digit (15 of a double), no exponent,
+// no trailing zeros or decimal point, no zero before the point (".5", "-.5").
+QString plainNumber(double value) {
+    if (value == 0) return QStringLiteral("0");
+    const double magnitude = std::floor(std::log10(std::fabs(value)));
+    const int decimals = static_cast<int>(std::clamp(14.0 - magnitude, 0.0, 330.0));
+    QString s = QString::number(value, 'f', decimals);
+    if (s.contains(QLatin1Char('.'))) {
         while (s.endsWith(QLatin1Char('0')))
             s.chop(1);
-        if (s.startsWith(QLatin1String("0.")))
-            s.remove(0, 1);
-        else if (s.startsWith(QLatin1String("-0.")))
-            s.remove(1, 1);
-        return s;
+        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
     }
+    if (s.startsWith(QLatin1String("0.")))
+        s.remove(0, 1);
+    else if (s.startsWith(QLatin1String("-0.")))
+        s.remove(1, 1);
+    return s;
+}
+
+} // namespace
+
+QString oracleNumberToChar(double value, const QString& rawFormat) {
+    if (!std::isfinite(value)) throw EDatabaseError(QStringLiteral("ORA-01722: invalid number"));
+    if (rawFormat.isEmpty()) return plainNumber(value);
     QString format = rawFormat.toUpper();
     const bool fill = !format.startsWith(QLatin1String("FM"));
     if (!fill) format.remove(0, 2);
@@ -225,7 +241,14 @@ QString oracleNumberToChar(double value, const QString& rawFormat) {
     }
     if (intDigits.isEmpty() && decimals == 0 && !out.isEmpty() && out.back() == QLatin1Char(' '))
         out.back() = QLatin1Char('0');
-    if (point >= 0) out += QLatin1Char('.') + fracDigits;
+    if (point >= 0) {
+        QString fraction = fracDigits;
+        if (!fill) // FM drops the trailing zeros that stand on 9s
+            while (!fraction.isEmpty() && fraction.back() == QLatin1Char('0') &&
+                   fracMask[fraction.size() - 1] == QLatin1Char('9'))
+                fraction.chop(1);
+        out += QLatin1Char('.') + fraction;
+    }
     // Oracle keeps one position for the sign: a blank for positive numbers.
     const int firstDigit = static_cast<int>(out.indexOf(QRegularExpression(QStringLiteral("[0-9.]"))));
     const QChar sign = value < 0 && rounded != 0 ? QLatin1Char('-') : QLatin1Char(' ');
@@ -238,18 +261,39 @@ QString oracleNumberToChar(double value, const QString& rawFormat) {
 
 QString oracleDateToChar(const QDateTime& dt, const QString& format) {
     if (format.isEmpty()) return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    static const QList<QPair<QString, QString>> parts = {
-        {QStringLiteral("YYYY"), QStringLiteral("yyyy")}, {QStringLiteral("HH24"), QStringLiteral("HH")},
-        {QStringLiteral("YY"), QStringLiteral("yy")},     {QStringLiteral("MM"), QStringLiteral("MM")},
-        {QStringLiteral("DD"), QStringLiteral("dd")},     {QStringLiteral("HH"), QStringLiteral("hh")},
-        {QStringLiteral("MI"), QStringLiteral("mm")},     {QStringLiteral("SS"), QStringLiteral("ss")}};
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
+    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    const QList<QPair<QString, QString>> parts = {
+        {QStringLiteral("YYYY"), QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'))},
+        {QStringLiteral("HH24"), two(t.hour())},
+        {QStringLiteral("HH12"), two(hour12)},
+        {QStringLiteral("YY"), two(d.year() % 100)},
+        {QStringLiteral("MM"), two(d.month())},
+        {QStringLiteral("DD"), two(d.day())},
+        {QStringLiteral("HH"), two(hour12)},
+        {QStringLiteral("MI"), two(t.minute())},
+        {QStringLiteral("SS"), two(t.second())},
+        {QStringLiteral("AM"), t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")},
+        {QStringLiteral("PM"), t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM")}};
+    QString f = format.toUpper();
+    // FM drops the leading zeros of the fields after it.
+    bool fm = false;
     QString out;
-    const QString f = format.toUpper();
     for (qsizetype i = 0; i < f.size();) {
+        if (f.mid(i, 2) == QLatin1String("FM")) {
+            fm = !fm;
+            i += 2;
+            continue;
+        }
         bool matched = false;
-        for (const auto& [oracle, qt] : parts) {
+        for (const auto& [oracle, text] : parts) {
             if (f.mid(i, oracle.size()) == oracle) {
-                out += dt.toString(qt);
+                QString value = text;
+                if (fm && value.size() == 2 && value[0] == QLatin1Char('0') && value[1].isDigit())
+                    value.remove(0, 1);
+                out += value;
                 i += oracle.size();
                 matched = true;
                 break;
@@ -375,6 +419,178 @@ template <typename Body> void guarded(sqlite3_context* c, Body body) {
     }
 }
 
+[[noreturn]] void invalidNumber() {
+    throw EDatabaseError(QStringLiteral("ORA-01722: invalid number"));
+}
+
+// Oracle's implicit conversion to a number: a number, or a text that reads as one (not "inf" or "nan");
+// false for null.
+bool numberArg(sqlite3_value* v, double& out) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        out = sqlite3_value_double(v);
+        return true;
+    case SQLITE_TEXT: {
+        const QString text = textArg(v).trimmed();
+        if (text.isEmpty()) return false;
+        for (QChar ch : text)
+            if (!ch.isDigit() && !QStringLiteral("+-.eE").contains(ch)) invalidNumber();
+        bool ok = false;
+        out = text.toDouble(&ok);
+        if (!ok || !std::isfinite(out)) invalidNumber();
+        return true;
+    }
+    default:
+        throw EDatabaseError(QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got BLOB"));
+    }
+}
+
+// A value in Oracle's arithmetic: null, a number (an integer kept exact) or a date (a text in the
+// layer's date form).
+struct Operand {
+    enum Kind { Null, Number, Date } kind = Null;
+    bool integer = false;
+    sqlite3_int64 whole = 0;
+    double number = 0;
+    QDateTime date;
+};
+
+Operand operandOf(sqlite3_value* v) {
+    Operand o;
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        o.kind = Operand::Number;
+        o.integer = true;
+        o.whole = sqlite3_value_int64(v);
+        o.number = static_cast<double>(o.whole);
+        return o;
+    }
+    if (sqlite3_value_type(v) == SQLITE_TEXT &&
+        looksLikeDateTime(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v))) {
+        o.date = dateTimeFromText(textArg(v));
+        if (o.date.isValid()) {
+            o.kind = Operand::Date;
+            return o;
+        }
+    }
+    if (numberArg(v, o.number)) o.kind = Operand::Number;
+    return o;
+}
+
+void resultDate(sqlite3_context* c, const QDateTime& date, double days) {
+    // Oracle's dates run from 4712 BC to 9999 AD; the layer's text form holds years 1 to 9999.
+    if (std::fabs(days) > 4e6)
+        throw EDatabaseError(
+            QStringLiteral("ORA-01841: (full) year must be between -4713 and +9999, and not be 0"));
+    const QDateTime result = date.addSecs(std::llround(days * 86400.0));
+    if (result.date().year() < 1 || result.date().year() > 9999)
+        throw EDatabaseError(
+            QStringLiteral("ORA-01841: (full) year must be between -4713 and +9999, and not be 0"));
+    resultText(c, dateTimeToText(result));
+}
+
+template <bool Add> void arithmetic(sqlite3_context* c, int, sqlite3_value** argv) {
+    guarded(c, [&] {
+        const Operand a = operandOf(argv[0]);
+        const Operand b = operandOf(argv[1]);
+        if (a.kind == Operand::Null || b.kind == Operand::Null) {
+            sqlite3_result_null(c);
+        } else if (a.kind == Operand::Number && b.kind == Operand::Number) {
+            sqlite3_int64 whole = 0;
+            const bool overflow = Add ? __builtin_add_overflow(a.whole, b.whole, &whole)
+                                      : __builtin_sub_overflow(a.whole, b.whole, &whole);
+            if (a.integer && b.integer && !overflow)
+                sqlite3_result_int64(c, whole);
+            else
+                sqlite3_result_double(c, Add ? a.number + b.number : a.number - b.number);
+        } else if (a.kind == Operand::Date && b.kind == Operand::Number) {
+            resultDate(c, a.date, Add ? b.number : -b.number);
+        } else if (Add && a.kind == Operand::Number && b.kind == Operand::Date) {
+            resultDate(c, b.date, a.number);
+        } else if (!Add && a.kind == Operand::Date && b.kind == Operand::Date) {
+            sqlite3_result_double(c, static_cast<double>(b.date.secsTo(a.date)) / 86400.0);
+        } else if (Add) {
+            throw EDatabaseError(QStringLiteral("ORA-00975: date + date not allowed"));
+        } else {
+            throw EDatabaseError(
+                QStringLiteral("ORA-00932: inconsistent datatypes: expected NUMBER got DATE"));
+        }
+    });
+}
+
+// The right operand of a division.
+void divisor(sqlite3_context* c, int, sqlite3_value** argv) {
+    guarded(c, [&] {
+        double value = 0;
+        if (!numberArg(argv[0], value)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        if (value == 0) throw EDatabaseError(QStringLiteral("ORA-01476: divisor is equal to zero"));
+        sqlite3_result_double(c, value);
+    });
+}
+
+// A number rounded (or truncated) to `places` decimal places, negative places rounding to tens,
+// hundreds... The digits are taken as the 15 significant decimal digits the double stands for, so that
+// 2.675 rounds to 2.68 as Oracle's decimal numbers do.
+double decimalRound(double x, double placesArg, bool truncate) {
+    if (x == 0 || !std::isfinite(x)) return x;
+    const int places = static_cast<int>(std::clamp(placesArg, -400.0, 400.0));
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(x));
+    char digits[16];
+    digits[0] = buffer[0];
+    std::memcpy(digits + 1, buffer + 2, 14);
+    digits[15] = '\0';
+    const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+    const int keep = exponent + 1 + places; // digits that stay
+    if (keep >= 15) return x;
+    double mantissa = 0;
+    for (int i = 0; i < keep; ++i)
+        mantissa = mantissa * 10 + (digits[i] - '0');
+    if (!truncate && keep >= 0 && digits[keep] >= '5') mantissa += 1;
+    std::snprintf(buffer, sizeof buffer, "%.0fe%d", mantissa, -places);
+    const double result = std::strtod(buffer, nullptr);
+    return x < 0 ? -result : result;
+}
+
+void mod(sqlite3_context* c, int, sqlite3_value** argv) {
+    guarded(c, [&] {
+        double m = 0, n = 0;
+        const bool hasM = numberArg(argv[0], m);
+        if (!numberArg(argv[1], n) || !hasM) {
+            sqlite3_result_null(c);
+            return;
+        }
+        // MOD(m, 0) is m; otherwise the sign follows m.
+        sqlite3_result_double(c, n == 0 ? m : std::fmod(m, n));
+    });
+}
+
+void replace(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(c);
+        return;
+    }
+    QString s = textArg(argv[0]);
+    const QString search = textArg(argv[1]);
+    // A null search leaves the text as it is; a null replacement removes what was found.
+    const QString replacement = argc > 2 ? textArg(argv[2]) : QString();
+    if (!search.isEmpty()) {
+        const qsizetype limit = sqlite3_limit(sqlite3_context_db_handle(c), SQLITE_LIMIT_LENGTH, -1);
+        if (replacement.size() > search.size() &&
+            s.count(search) * (replacement.size() - search.size()) + s.size() > limit) {
+            sqlite3_result_error_toobig(c);
+            return;
+        }
+        s.replace(search, replacement);
+    }
+    resultText(c, s);
+}
+
 void callRoutine(sqlite3_context* c, int argc, sqlite3_value** argv) {
     guarded(c, [&] {
         const QString name = textArg(argv[0]);
@@ -416,15 +632,20 @@ void sysdateFunction(sqlite3_context* c, int, sqlite3_value**) {
 }
 
 void concat(sqlite3_context* c, int argc, sqlite3_value** argv) {
-    QString out;
-    for (int i = 0; i < argc; ++i) {
-        const Variant v = valueFromSqlite(argv[i]);
-        if (v.type() == Variant::Type::Float)
-            out += oracleNumberToChar(v.asFloat(), {});
-        else if (!v.isNull())
-            out += textArg(argv[i]);
-    }
-    resultText(c, out);
+    guarded(c, [&] {
+        const qsizetype limit = sqlite3_limit(sqlite3_context_db_handle(c), SQLITE_LIMIT_LENGTH, -1);
+        QString out;
+        for (int i = 0; i < argc; ++i) {
+            const Variant v = valueFromSqlite(argv[i]);
+            if (v.type() == Variant::Type::Float)
+                out += oracleNumberToChar(v.asFloat(), {});
+            else if (!v.isNull())
+                out += textArg(argv[i]);
+            if (out.size() > limit)
+                throw EDatabaseError(QStringLiteral("ORA-01489: result of string concatenation is too long"));
+        }
+        resultText(c, out);
+    });
 }
 
 void nvl(sqlite3_context* c, int, sqlite3_value** argv) {
@@ -491,13 +712,11 @@ void toChar(sqlite3_context* c, int argc, sqlite3_value** argv) {
 
 void toNumber(sqlite3_context* c, int, sqlite3_value** argv) {
     guarded(c, [&] {
-        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        double value = 0;
+        if (!numberArg(argv[0], value)) {
             sqlite3_result_null(c);
             return;
         }
-        bool ok = false;
-        const double value = textArg(argv[0]).trimmed().toDouble(&ok);
-        if (!ok) throw EDatabaseError(QStringLiteral("ORA-01722: invalid number"));
         sqlite3_result_double(c, value);
     });
 }
@@ -510,14 +729,18 @@ void substr(sqlite3_context* c, int argc, sqlite3_value** argv) {
         return;
     }
     const QString s = textArg(argv[0]);
-    qint64 start = static_cast<qint64>(sqlite3_value_double(argv[1]));
+    // Positions and lengths beyond any text count as the largest (a double may not fit an integer).
+    const auto position = [](sqlite3_value* v) {
+        return static_cast<qint64>(std::clamp(sqlite3_value_double(v), -1e12, 1e12));
+    };
+    qint64 start = position(argv[1]);
     if (start == 0) start = 1;
     if (start < 0) start = s.size() + start + 1;
     if (start < 1 || start > s.size()) {
         sqlite3_result_null(c);
         return;
     }
-    qint64 length = argc > 2 ? static_cast<qint64>(sqlite3_value_double(argv[2])) : s.size();
+    qint64 length = argc > 2 ? position(argv[2]) : s.size();
     if (length < 1) {
         sqlite3_result_null(c);
         return;
@@ -556,47 +779,90 @@ void trimFunction(sqlite3_context* c, int, sqlite3_value** argv) {
     resultText(c, s.mid(from, to - from));
 }
 
-// TRUNC of a number (to some decimals) or of a date (to the day).
-void trunc(sqlite3_context* c, int argc, sqlite3_value** argv) {
-    switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL:
-        sqlite3_result_null(c);
-        return;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: {
-        const int places = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-        const double factor = std::pow(10.0, places);
-        sqlite3_result_double(c, std::trunc(sqlite3_value_double(argv[0]) * factor) / factor);
-        return;
-    }
-    default: {
-        const QDateTime dt = dateTimeFromText(textArg(argv[0]));
-        if (!dt.isValid()) {
-            sqlite3_result_error(c, "ORA-01722: invalid number", -1);
-            return;
+// ROUND and TRUNC of a number (to some decimal places) or of a date (to the day).
+template <bool Truncate> void roundFunction(sqlite3_context* c, int argc, sqlite3_value** argv) {
+    guarded(c, [&] {
+        const Operand value = operandOf(argv[0]);
+        double places = 0;
+        if (value.kind == Operand::Null || (argc > 1 && !numberArg(argv[1], places))) {
+            sqlite3_result_null(c);
+        } else if (value.kind == Operand::Number) {
+            sqlite3_result_double(c, decimalRound(value.number, places, Truncate));
+        } else {
+            if (argc > 1) throw EDatabaseError(QStringLiteral("ORA-01898: too many precision specifiers"));
+            QDateTime day(value.date.date(), QTime(0, 0));
+            if (!Truncate && value.date.time().hour() >= 12) day = day.addDays(1);
+            resultText(c, dateTimeToText(day));
         }
-        resultText(c, dateTimeToText(QDateTime(dt.date(), QTime(0, 0))));
-    }
-    }
+    });
 }
 
+// Oracle's longest text in SQL.
+constexpr int maxTextBytes = 4000;
+
+// LPAD/RPAD: null for a null argument or a length below 1; results stop at Oracle's longest text.
 template <bool Left> void pad(sqlite3_context* c, int argc, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+    guarded(c, [&] {
+        double length = 0;
+        const bool hasLength = numberArg(argv[1], length);
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL || !hasLength ||
+            (argc > 2 && sqlite3_value_type(argv[2]) == SQLITE_NULL) || length < 1) {
+            sqlite3_result_null(c);
+            return;
+        }
+        const qsizetype width = static_cast<qsizetype>(std::min(length, double(maxTextBytes)));
+        const QString s = textArg(argv[0]);
+        const QString filler = argc > 2 ? textArg(argv[2]) : QStringLiteral(" ");
+        QString out;
+        if (width <= s.size()) {
+            out = s.left(width);
+        } else {
+            QString fill;
+            while (fill.size() < width - s.size())
+                fill += filler;
+            fill.truncate(width - s.size());
+            out = Left ? fill + s : s + fill;
+        }
+        while (out.toUtf8().size() > maxTextBytes)
+            out.chop(1);
+        resultText(c, out);
+    });
+}
+
+// talvo_check_size(column, length, NULL, value) for a text column, talvo_check_size(column, precision,
+// scale, value) for a number column: the value as Oracle would store it, or Oracle's error.
+void checkSize(sqlite3_context* c, int, sqlite3_value** argv) {
+    guarded(c, [&] {
+        const QString column = textArg(argv[0]);
+        const double limit = sqlite3_value_double(argv[1]);
         sqlite3_result_null(c);
-        return;
-    }
-    const QString s = textArg(argv[0]);
-    const qsizetype width = sqlite3_value_int(argv[1]);
-    const QString filler = argc > 2 ? textArg(argv[2]) : QStringLiteral(" ");
-    if (width <= s.size() || filler.isEmpty()) {
-        resultText(c, s.left(width));
-        return;
-    }
-    QString fill;
-    while (fill.size() < width - s.size())
-        fill += filler;
-    fill.truncate(width - s.size());
-    resultText(c, Left ? fill + s : s + fill);
+        if (sqlite3_value_type(argv[3]) == SQLITE_NULL) return;
+        if (sqlite3_value_type(argv[2]) == SQLITE_NULL) {
+            const int type = sqlite3_value_type(argv[3]);
+            const qsizetype length = type == SQLITE_INTEGER || type == SQLITE_FLOAT
+                                         ? plainNumber(sqlite3_value_double(argv[3])).size()
+                                         : textArg(argv[3]).size();
+            if (length > limit)
+                throw EDatabaseError(
+                    QStringLiteral("ORA-12899: value too large for column %1 (actual: %2, maximum: %3)")
+                        .arg(column)
+                        .arg(length)
+                        .arg(limit));
+            return;
+        }
+        double value = 0;
+        if (!numberArg(argv[3], value)) return;
+        const int scale = sqlite3_value_int(argv[2]);
+        if (std::fabs(decimalRound(value, scale, false)) >= std::pow(10.0, limit - scale))
+            throw EDatabaseError(
+                QStringLiteral("ORA-01438: value larger than specified precision allowed for this "
+                               "column (%1)")
+                    .arg(column));
+    });
+}
+
+void tooFewArguments(sqlite3_context* c, int, sqlite3_value**) {
+    sqlite3_result_error(c, "ORA-00909: invalid number of arguments", -1);
 }
 
 using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
@@ -604,45 +870,59 @@ using Function = void (*)(sqlite3_context*, int, sqlite3_value**);
 } // namespace
 
 void registerSqlFunctions(ConnectionPrivate& d) {
+    // Each function with the argument counts it takes (maxArgs -1: any number from minArgs on).
     struct Entry {
         const char* name;
-        int args;
+        int minArgs;
+        int maxArgs;
         Function function;
         bool deterministic;
     };
     static const Entry entries[] = {
-        {"talvo_call", -1, callRoutine, false},
-        {"talvo_nextval", 1, nextval, false},
-        {"talvo_sysdate", 0, sysdateFunction, false},
-        {"talvo_concat", -1, concat, true},
-        {"NVL", 2, nvl, true},
-        {"DECODE", -1, decode, true},
-        {"TO_DATE", 1, toDate, true},
-        {"TO_DATE", 2, toDate, true},
-        {"TO_CHAR", 1, toChar, true},
-        {"TO_CHAR", 2, toChar, true},
-        {"TO_NUMBER", 1, toNumber, true},
-        {"SUBSTR", 2, substr, true},
-        {"SUBSTR", 3, substr, true},
-        {"UPPER", 1, upper, true},
-        {"LOWER", 1, lower, true},
-        {"TRIM", 1, trimFunction<0>, true},
-        {"LTRIM", 1, trimFunction<1>, true},
-        {"RTRIM", 1, trimFunction<2>, true},
-        {"TRUNC", 1, trunc, true},
-        {"TRUNC", 2, trunc, true},
-        {"LPAD", 2, pad<true>, true},
-        {"LPAD", 3, pad<true>, true},
-        {"RPAD", 2, pad<false>, true},
-        {"RPAD", 3, pad<false>, true},
+        {"talvo_call", 1, -1, callRoutine, false},
+        {"talvo_nextval", 1, 1, nextval, false},
+        {"talvo_sysdate", 0, 0, sysdateFunction, false},
+        {"talvo_concat", 0, -1, concat, true},
+        {"talvo_add", 2, 2, arithmetic<true>, true},
+        {"talvo_sub", 2, 2, arithmetic<false>, true},
+        {"talvo_divisor", 1, 1, divisor, true},
+        {"NVL", 2, 2, nvl, true},
+        {"DECODE", 3, -1, decode, true},
+        {"TO_DATE", 1, 2, toDate, true},
+        {"TO_CHAR", 1, 2, toChar, true},
+        {"TO_NUMBER", 1, 1, toNumber, true},
+        {"SUBSTR", 2, 3, substr, true},
+        {"UPPER", 1, 1, upper, true},
+        {"LOWER", 1, 1, lower, true},
+        {"TRIM", 1, 1, trimFunction<0>, true},
+        {"LTRIM", 1, 1, trimFunction<1>, true},
+        {"RTRIM", 1, 1, trimFunction<2>, true},
+        {"ROUND", 1, 2, roundFunction<false>, true},
+        {"TRUNC", 1, 2, roundFunction<true>, true},
+        {"MOD", 2, 2, mod, true},
+        {"REPLACE", 2, 3, replace, true},
+        {"LPAD", 2, 3, pad<true>, true},
+        {"RPAD", 2, 3, pad<false>, true},
+        {"talvo_check_size", 4, 4, checkSize, true},
+    };
+    const auto add = [&](const char* name, int args, Function function, bool deterministic) {
+        const int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);
+        if (sqlite3_create_function_v2(d.db, name, args, flags, &d, function, nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+            throw EDatabaseError(
+                QStringLiteral("Cannot register the SQL function %1").arg(QLatin1String(name)));
     };
     for (const Entry& e : entries) {
-        const int flags = SQLITE_UTF8 | (e.deterministic ? SQLITE_DETERMINISTIC : 0);
-        const int rc = sqlite3_create_function_v2(d.db, e.name, e.args, flags, &d, e.function, nullptr,
-                                                  nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            throw EDatabaseError(
-                QStringLiteral("Cannot register the SQL function %1").arg(QLatin1String(e.name)));
+        if (e.maxArgs >= 0) {
+            // The engine itself refuses other counts.
+            for (int n = e.minArgs; n <= e.maxArgs; ++n)
+                add(e.name, n, e.function, e.deterministic);
+            continue;
+        }
+        // A count of its own beats "any number": calls with too few arguments get the error.
+        add(e.name, -1, e.function, e.deterministic);
+        for (int n = 0; n < e.minArgs; ++n)
+            add(e.name, n, tooFewArguments, true);
     }
 }
 

@@ -106,9 +106,11 @@ public:
     }
 
 private:
-    Seq foldConcat(Seq seq);
-    qsizetype operandStart(const Seq& s, qsizetype op) const;
-    qsizetype operandEnd(const Seq& s, qsizetype op) const;
+    Seq foldAdditive(Seq seq);
+    static QString concatCall(QStringList operands);
+    qsizetype primaryStart(const Seq& s, qsizetype j) const;
+    qsizetype primaryEnd(const Seq& s, qsizetype j) const;
+    qsizetype operandAfter(const Seq& s, qsizetype op) const;
     qsizetype chainEnd(const Seq& s, qsizetype i) const;
     QString emitName(const Seq& s, qsizetype& i, bool fromContext);
     QString emitCast(const Node& group);
@@ -124,9 +126,30 @@ qsizetype Translator::chainEnd(const Seq& s, qsizetype i) const {
     return i;
 }
 
-qsizetype Translator::operandStart(const Seq& s, qsizetype op) const {
-    qsizetype j = prevSig(s, op);
-    if (j < 0) throw EDatabaseError(QStringLiteral("ORA-00936: missing expression (before ||)"));
+// Whether a node can end an operand, so that a + or - after it is a binary operator.
+bool endsOperand(const Node& n) {
+    if (n.raw || n.group) return true;
+    switch (n.token.kind) {
+    case SqlToken::Number:
+    case SqlToken::String:
+    case SqlToken::Param:
+    case SqlToken::Quoted:
+        return true;
+    case SqlToken::Word: {
+        const QString word = n.upper();
+        return !operatorWords().contains(word) && !clauseWords().contains(word);
+    }
+    default:
+        return false;
+    }
+}
+
+bool isAdditive(const Node& n) {
+    return n.isSymbol("+") || n.isSymbol("-") || n.isSymbol("||");
+}
+
+// The first node of the operand whose last node is j: a CASE ... END, a call, a qualified name or one node.
+qsizetype Translator::primaryStart(const Seq& s, qsizetype j) const {
     if (s[j].isWord("END")) {
         int depth = 0;
         for (; j >= 0; --j) {
@@ -149,9 +172,8 @@ qsizetype Translator::operandStart(const Seq& s, qsizetype op) const {
     return j;
 }
 
-qsizetype Translator::operandEnd(const Seq& s, qsizetype op) const {
-    qsizetype j = nextSig(s, op);
-    if (j < 0) throw EDatabaseError(QStringLiteral("ORA-00936: missing expression (after ||)"));
+// The last node of the operand that starts at j.
+qsizetype Translator::primaryEnd(const Seq& s, qsizetype j) const {
     if (s[j].isWord("CASE")) {
         int depth = 0;
         for (; j < s.size(); ++j) {
@@ -168,38 +190,99 @@ qsizetype Translator::operandEnd(const Seq& s, qsizetype op) const {
         if (p >= 0 && s[p].group && !operatorWords().contains(s[j].upper())) return p;
         return j;
     }
-    if (s[j].isSymbol("-") || s[j].isSymbol("+")) return operandEnd(s, j);
-    if (s[j].token.kind == SqlToken::Symbol && !s[j].raw && !s[j].group)
-        throw EDatabaseError(QStringLiteral("ORA-00936: missing expression (after ||)"));
+    if (!s[j].raw && !s[j].group && s[j].token.kind == SqlToken::Symbol)
+        throw EDatabaseError(
+            QStringLiteral("ORA-00936: missing expression (before %1)").arg(s[j].token.text));
     return j;
 }
 
-// Oracle's || treats null as the empty text; SQLite's gives null. Each chain a || b || c becomes
-// talvo_concat(a, b, c).
-Seq Translator::foldConcat(Seq seq) {
+// The last node of the operand after the operator at op, unary signs included.
+qsizetype Translator::operandAfter(const Seq& s, qsizetype op) const {
+    qsizetype j = nextSig(s, op);
+    while (j >= 0 && (s[j].isSymbol("-") || s[j].isSymbol("+")))
+        j = nextSig(s, j);
+    if (j < 0)
+        throw EDatabaseError(
+            QStringLiteral("ORA-00936: missing expression (after %1)").arg(s[op].token.text));
+    return primaryEnd(s, j);
+}
+
+// Oracle's + - and || share one precedence, below * and /, and run from left to right. Each such chain
+// is rewritten as calls: || treats null as the empty text (SQLite's gives null), and + and - also do
+// the date arithmetic of Oracle (dates are texts to the engine).
+Seq Translator::foldAdditive(Seq seq) {
     for (qsizetype k = 0; k < seq.size(); ++k) {
-        if (!seq[k].isSymbol("||")) continue;
-        const qsizetype left = operandStart(seq, k);
-        QStringList operands{emitRange(seq, left, k)};
-        qsizetype end = operandEnd(seq, k);
-        operands << emitRange(seq, k + 1, end + 1);
-        for (qsizetype next = nextSig(seq, end); next >= 0 && seq[next].isSymbol("||");
-             next = nextSig(seq, end)) {
-            const qsizetype e = operandEnd(seq, next);
-            operands << emitRange(seq, next + 1, e + 1);
-            end = e;
+        if (!isAdditive(seq[k])) continue;
+        const qsizetype before = prevSig(seq, k);
+        if (before < 0 || !endsOperand(seq[before])) continue; // a sign, not an operator
+        // The chain starts with the term before k (earlier chains are folded already): operands
+        // joined by * and /, with their signs.
+        qsizetype start = before;
+        for (;;) {
+            start = primaryStart(seq, start);
+            qsizetype p = prevSig(seq, start);
+            while (p >= 0 && (seq[p].isSymbol("-") || seq[p].isSymbol("+"))) {
+                const qsizetype q = prevSig(seq, p);
+                if (q >= 0 && endsOperand(seq[q])) break;
+                start = p;
+                p = q;
+            }
+            if (p < 0 || !(seq[p].isSymbol("*") || seq[p].isSymbol("/"))) break;
+            start = prevSig(seq, p);
+            if (start < 0 || !endsOperand(seq[start]))
+                throw EDatabaseError(
+                    QStringLiteral("ORA-00936: missing expression (before %1)").arg(seq[p].token.text));
         }
+        QList<qsizetype> ops{k};
+        qsizetype end = operandAfter(seq, k);
+        for (qsizetype n = nextSig(seq, end);
+             n >= 0 && (seq[n].isSymbol("*") || seq[n].isSymbol("/") || isAdditive(seq[n]));
+             n = nextSig(seq, end)) {
+            if (isAdditive(seq[n])) ops << n;
+            end = operandAfter(seq, n);
+        }
+        QString acc = emitRange(seq, start, k);
+        QStringList concat;
+        for (qsizetype o = 0; o < ops.size(); ++o) {
+            const qsizetype op = ops[o];
+            const qsizetype termEnd = o + 1 < ops.size() ? ops[o + 1] : end + 1;
+            const QString term = emitRange(seq, op + 1, termEnd);
+            if (seq[op].isSymbol("||")) {
+                if (concat.isEmpty()) concat << acc;
+                concat << term;
+                continue;
+            }
+            if (!concat.isEmpty()) {
+                acc = concatCall(concat);
+                concat.clear();
+            }
+            acc = QStringLiteral("%1(%2, %3)")
+                      .arg(seq[op].isSymbol("+") ? QLatin1String("talvo_add") : QLatin1String("talvo_sub"),
+                           acc, term);
+        }
+        if (!concat.isEmpty()) acc = concatCall(concat);
         Node raw;
         raw.raw = true;
-        raw.start = seq[left].start;
+        raw.start = seq[start].start;
         raw.end = seq[end].end;
-        raw.token.text =
-            QStringLiteral("talvo_concat(") + operands.join(QStringLiteral(", ")) + QLatin1Char(')');
-        seq.remove(left, end - left + 1);
-        seq.insert(left, raw);
-        k = left;
+        raw.token.text = acc;
+        seq.remove(start, end - start + 1);
+        seq.insert(start, raw);
+        k = start;
     }
     return seq;
+}
+
+// talvo_concat(a, b, ...), nested so that no call has more arguments than the engine takes.
+QString Translator::concatCall(QStringList operands) {
+    constexpr qsizetype maxArguments = 100;
+    while (operands.size() > maxArguments) {
+        const QString head = QStringLiteral("talvo_concat(") +
+                             QStringList(operands.mid(0, maxArguments)).join(QStringLiteral(", ")) +
+                             QLatin1Char(')');
+        operands = QStringList{head} + operands.mid(maxArguments);
+    }
+    return QStringLiteral("talvo_concat(") + operands.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QString Translator::emitCast(const Node& group) {
@@ -297,6 +380,8 @@ QString Translator::emitName(const Seq& s, qsizetype& i, bool fromContext) {
 QString Translator::emitSelectList(const Seq& s, qsizetype from, qsizetype to) {
     QString out;
     qsizetype itemStart = from;
+    int column = 0;
+    bool starSeen = false;
     auto flush = [&](qsizetype end) {
         qsizetype first = itemStart;
         while (first < end && !s[first].significant())
@@ -331,6 +416,14 @@ QString Translator::emitSelectList(const Seq& s, qsizetype from, qsizetype to) {
         }
         for (qsizetype k = lastSig + 1; k < end; ++k)
             out += s[k].token.text;
+        // A literal or TO_CHAR gives a text even when it reads like a date.
+        if (lastSig >= first && s[lastSig].isSymbol("*")) starSeen = true;
+        const qsizetype second = lastSig >= first ? nextSig(s, first) : -1;
+        const bool text =
+            lastSig >= first && (s[first].token.kind == SqlToken::String ||
+                                 (s[first].isWord("TO_CHAR") && second >= 0 && s[second].group));
+        if (text && !starSeen) m_out.textColumns.insert(column);
+        ++column;
     };
     for (qsizetype k = from; k < to; ++k) {
         if (s[k].isSymbol(",")) {
@@ -369,7 +462,7 @@ QString Translator::render(const Seq& level, bool topQuery) {
                    emitRange(input, from, input.size());
         }
     }
-    const Seq seq = foldConcat(input);
+    const Seq seq = foldAdditive(input);
     QString out;
     bool fromContext = false;
     for (qsizetype i = 0; i < seq.size(); ++i) {
@@ -409,11 +502,16 @@ QString Translator::render(const Seq& level, bool topQuery) {
         case SqlToken::Symbol:
             if (n.isSymbol(";")) throw EDatabaseError(QStringLiteral("ORA-00911: invalid character (;)"));
             if (n.isSymbol(":=")) unsupported(QStringLiteral("the PL/SQL assignment :="));
-            // Oracle divides numbers exactly; SQLite would divide two integers as integers.
-            if (n.isSymbol("/"))
-                out += QStringLiteral("* 1.0 /");
-            else
+            if (n.isSymbol("/")) {
+                // Oracle divides numbers exactly (SQLite would divide two integers as integers) and
+                // refuses to divide by zero (SQLite gives null).
+                const qsizetype divisorEnd = operandAfter(seq, i);
+                out += QStringLiteral("* 1.0 / talvo_divisor(") + emitRange(seq, i + 1, divisorEnd + 1) +
+                       QLatin1Char(')');
+                i = divisorEnd;
+            } else {
                 out += n.token.text;
+            }
             break;
         case SqlToken::Unterminated:
             throw EDatabaseError(QStringLiteral("ORA-01756: quoted string not properly terminated"));
@@ -547,6 +645,9 @@ QString TranslatedStatement::traceText(const QString& original) {
 
 TranslatedStatement SqlTranslator::translateUncached(const QString& sql) {
     TranslatedStatement out;
+    // The engine would end the statement at the first NUL: what follows would silently not count.
+    if (sql.contains(QChar(0)))
+        throw EDatabaseError(QStringLiteral("ORA-00911: invalid character (a NUL byte in the statement)"));
     QList<SqlToken> tokens = tokenizeSql(sql);
     for (const SqlToken& t : tokens) {
         if (t.kind == SqlToken::Unterminated)

@@ -1,11 +1,13 @@
 // The demo database: it builds cleanly and holds what every window and both waybill layouts need.
 #include "HostDbTestSupport.h"
 
+#include "db/DeclaredSizes.h"
 #include "host/db/HostDatabase.h"
 
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -632,6 +634,140 @@ TEST_F(DemoDataTest, TypeListWithOuterJoinMarksGivesTheLeftJoinRows) {
                                         "/* Clausula ORDER BY */\nORDER BY X.ID_TIPO_COMISSAO DESC")
                              .arg(marked)),
               descending);
+}
+
+} // namespace
+
+namespace {
+
+// The type list in the host's own notation (Oracle outer-join marks, some written on the right) gives the
+// rows of the same list written with LEFT JOINs, also wrapped as the list window wraps it.
+TEST_F(DemoDataTest, TypeListWithOuterJoinMarksGivesTheLeftJoinRows) {
+    const QString columns = QStringLiteral(
+        "T.*, E.CODIGO_ESPECIE CODIGO_ESPECIE_COMISSAO, E.NOME DESCRICAO_ESPECIE_COMISSAO, "
+        "EV.CODIGO_ESPECIE CODIGO_ESPECIE_VARIAVEL, EV.NOME DESCRICAO_ESPECIE_VARIAVEL, "
+        "EP.CODIGO_ESPECIE CODIGO_ESPECIE_PAGAMENTO, EP.NOME DESCRICAO_ESPECIE_PAGAMENTO, "
+        "EI.CODIGO_ESPECIE CODIGO_ESPECIE_IRRF, EI.NOME DESCRICAO_ESPECIE_IRRF, "
+        "ED.CODIGO_ESPECIE CODIGO_ESPECIE_DEVOLUCAO, ED.NOME DESCRICAO_ESPECIE_DEVOLUCAO, "
+        "EST.CODIGO_ESPECIE CODIGO_ESPECIE_ESTORNO, EST.NOME DESCRICAO_ESPECIE_ESTORNO, "
+        "EPAT.CODIGO_ESPECIE CD_ESPECIE_PRECO_ABAIXO_TABELA, EPAT.NOME DS_ESPECIE_PRECO_ABAIXO_TABELA, "
+        "EED.CODIGO_ESPECIE CODIGO_ESPECIE_ESTORNO_DEBITO, EED.NOME DESC_ESPECIE_ESTORNO_DEBITO, "
+        "ECG.CODIGO_ESPECIE CODIGO_ESPECIE_CONTA_GRAFICA, ECG.NOME DESC_ESPECIE_CONTA_GRAFICA, "
+        "EDG.CODIGO_ESPECIE CODIGO_ESPECIE_DEV_GNRE, EDG.NOME DESC_ESPECIE_DEV_GNRE, ESF.NOME "
+        "DESC_ESPECIE_FUNDERSUL, ECT.CODIGO_ESPECIE CODIGO_CONVERSAO_TITULOS, ECT.NOME "
+        "DESCRICAO_CONVERSAO_TITULOS, ET.CODIGO_ESPECIE, ET.DESCRICAO DESCRICAO_ESPECIE_TITULO, EC.DESCRICAO "
+        "DESCRICAO_ESPECIE_COBRANCA, EMP.RAZAO_SOCIAL RAZAO_EMPRESA, EMP_LOCAL.RAZAO_SOCIAL "
+        "RAZAO_EMP_LOCAL ");
+    const QString marked =
+        QStringLiteral("SELECT /*PRG#4745*/ ") + columns +
+        QStringLiteral("\n  FROM TALVO_FIN.TIPO_COMISSAO T, TALVO_FIN.ESPECIE_COMISSAO E, "
+                       "TALVO_FIN.ESPECIE_COMISSAO EV,\n"
+                       "       TALVO_FIN.ESPECIE_COMISSAO EP, TALVO_FIN.ESPECIE_COMISSAO EI, "
+                       "TALVO_FIN.ESPECIE_COMISSAO ED,\n"
+                       "       TALVO_FIN.ESPECIE_COMISSAO EST, TALVO_FIN.ESPECIE_COMISSAO EPAT, "
+                       "TALVO_FIN.ESPECIE_COMISSAO "
+                       "EED,\n"
+                       "       TALVO_FIN.ESPECIE_COMISSAO ECG, TALVO_FIN.ESPECIE_COMISSAO EDG, "
+                       "TALVO_FIN.ESPECIE_COMISSAO ESF,\n"
+                       "       TALVO_FIN.ESPECIE_COMISSAO ECT, TALVO_FIN.ESPECIE_TITULO ET, "
+                       "TALVO_FIN.ESPECIE_COBRANCA EC,\n"
+                       "       TALVO_FIS.EMPRESA EMP, TALVO_FIS.EMPRESA EMP_LOCAL\n"
+                       " WHERE E.SEQUENCIAL_ESPECIE_COMISSAO(+) = T.SEQUENCIAL_ESPECIE_COMISSAO\n"
+                       "   AND EV.SEQUENCIAL_ESPECIE_COMISSAO(+) = T.ESPECIE_COMISSAO_VARIAVEL\n"
+                       "   AND EP.SEQUENCIAL_ESPECIE_COMISSAO(+) = T.ESPECIE_COMISSAO_PAGAMENTO\n"
+                       "   AND T.ESPECIE_COMISSAO_IRRF = EI.SEQUENCIAL_ESPECIE_COMISSAO(+)\n"
+                       "   AND ED.SEQUENCIAL_ESPECIE_COMISSAO(+) = T.ESPECIE_COMISSAO_DEVOLUCAO\n"
+                       "   AND EST.SEQUENCIAL_ESPECIE_COMISSAO(+) = T.ESPECIE_ESTORNO_LIQUIDACAO\n"
+                       "   AND EPAT.SEQUENCIAL_ESPECIE_COMISSAO(+) = T.ESPECIE_PRECO_ABAIXO_TABELA\n"
+                       "   AND EED.SEQUENCIAL_ESPECIE_COMISSAO(+) = T.ESPECIE_ESTORNO_DEBITO\n"
+                       "   AND ECG.SEQUENCIAL_ESPECIE_COMISSAO(+) = T.ESPECIE_CONTA_GRAFICA\n"
+                       "   AND EDG.SEQUENCIAL_ESPECIE_COMISSAO(+) = T.ESPECIE_COMISSAO_DEB_GNRE\n"
+                       "   AND ESF.SEQUENCIAL_ESPECIE_COMISSAO(+) = T.ESPECIE_COMISSAO_FUNDERSUL\n"
+                       "   AND ECT.SEQUENCIAL_ESPECIE_COMISSAO(+) = T.ESPECIE_COMISSAO_CONVERSAO\n"
+                       "   AND ET.SEQUENCIAL_ESPECIE_TITULO(+) = T.SEQ_ESPECIE_TIT_MARCHANT\n"
+                       "   AND EC.ID_ESPECIE_COBRANCA(+) = T.SEQ_ESPECIE_COBRANCA_MARCHANT\n"
+                       "   AND T.CODIGO_EMPRESA_TIT_MARCHANT = EMP.CODIGO_EMPRESA(+)\n"
+                       "   AND EMP_LOCAL.CODIGO_EMPRESA(+) = T.CODIGO_EMP_LOCAL_TIT_MARCHANT\n"
+                       " ORDER BY T.ID_TIPO_COMISSAO ASC");
+    QString joined = QStringLiteral("SELECT ") + columns + QStringLiteral("FROM TALVO_FIN.TIPO_COMISSAO T");
+    const struct {
+        const char* table;
+        const char* alias;
+        const char* key;
+        const char* column;
+    } joins[] = {
+        {"TALVO_FIN.ESPECIE_COMISSAO", "E", "SEQUENCIAL_ESPECIE_COMISSAO", "SEQUENCIAL_ESPECIE_COMISSAO"},
+        {"TALVO_FIN.ESPECIE_COMISSAO", "EV", "SEQUENCIAL_ESPECIE_COMISSAO", "ESPECIE_COMISSAO_VARIAVEL"},
+        {"TALVO_FIN.ESPECIE_COMISSAO", "EP", "SEQUENCIAL_ESPECIE_COMISSAO", "ESPECIE_COMISSAO_PAGAMENTO"},
+        {"TALVO_FIN.ESPECIE_COMISSAO", "EI", "SEQUENCIAL_ESPECIE_COMISSAO", "ESPECIE_COMISSAO_IRRF"},
+        {"TALVO_FIN.ESPECIE_COMISSAO", "ED", "SEQUENCIAL_ESPECIE_COMISSAO", "ESPECIE_COMISSAO_DEVOLUCAO"},
+        {"TALVO_FIN.ESPECIE_COMISSAO", "EST", "SEQUENCIAL_ESPECIE_COMISSAO", "ESPECIE_ESTORNO_LIQUIDACAO"},
+        {"TALVO_FIN.ESPECIE_COMISSAO", "EPAT", "SEQUENCIAL_ESPECIE_COMISSAO", "ESPECIE_PRECO_ABAIXO_TABELA"},
+        {"TALVO_FIN.ESPECIE_COMISSAO", "EED", "SEQUENCIAL_ESPECIE_COMISSAO", "ESPECIE_ESTORNO_DEBITO"},
+        {"TALVO_FIN.ESPECIE_COMISSAO", "ECG", "SEQUENCIAL_ESPECIE_COMISSAO", "ESPECIE_CONTA_GRAFICA"},
+        {"TALVO_FIN.ESPECIE_COMISSAO", "EDG", "SEQUENCIAL_ESPECIE_COMISSAO", "ESPECIE_COMISSAO_DEB_GNRE"},
+        {"TALVO_FIN.ESPECIE_COMISSAO", "ESF", "SEQUENCIAL_ESPECIE_COMISSAO", "ESPECIE_COMISSAO_FUNDERSUL"},
+        {"TALVO_FIN.ESPECIE_COMISSAO", "ECT", "SEQUENCIAL_ESPECIE_COMISSAO", "ESPECIE_COMISSAO_CONVERSAO"},
+        {"TALVO_FIN.ESPECIE_TITULO", "ET", "SEQUENCIAL_ESPECIE_TITULO", "SEQ_ESPECIE_TIT_MARCHANT"},
+        {"TALVO_FIN.ESPECIE_COBRANCA", "EC", "ID_ESPECIE_COBRANCA", "SEQ_ESPECIE_COBRANCA_MARCHANT"},
+        {"TALVO_FIS.EMPRESA", "EMP", "CODIGO_EMPRESA", "CODIGO_EMPRESA_TIT_MARCHANT"},
+        {"TALVO_FIS.EMPRESA", "EMP_LOCAL", "CODIGO_EMPRESA", "CODIGO_EMP_LOCAL_TIT_MARCHANT"},
+    };
+    for (const auto& j : joins)
+        joined += QStringLiteral(" LEFT JOIN %1 %2 ON %2.%3 = T.%4")
+                      .arg(QLatin1String(j.table), QLatin1String(j.alias), QLatin1String(j.key),
+                           QLatin1String(j.column));
+    joined += QStringLiteral(" ORDER BY T.ID_TIPO_COMISSAO ASC");
+
+    const QStringList expected = rows(db(), joined);
+    ASSERT_GE(expected.size(), 3);
+    EXPECT_TRUE(std::any_of(expected.begin(), expected.end(), [](const QString& row) {
+        return row.contains(QLatin1String("||"));
+    })) << "the demo data should hold a type with a missing joined row";
+    EXPECT_EQ(rows(db(), marked), expected);
+    QStringList descending = expected;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(rows(db(), QStringLiteral("SELECT * FROM (\n%1\n) X\n/* Clausula WHERE */\nWHERE 1 = 1\n"
+                                        "/* Clausula ORDER BY */\nORDER BY X.ID_TIPO_COMISSAO DESC")
+                             .arg(marked)),
+              descending);
+}
+
+} // namespace
+
+namespace {
+
+// The demo rows are loaded as a script, past the checks of the declared sizes: they must fit anyway, or
+// the first update of such a row would fail on the size of what it did not change.
+TEST_F(DemoDataTest, EveryValueFitsItsDeclaredSize) {
+    QStringList tooLarge;
+    int checked = 0;
+    for (const QString& table :
+         rows(db(), QStringLiteral("select name from sqlite_master where type = 'table' and name not like "
+                                   "'sqlite%' order by name"))) {
+        for (const QString& column : rows(db(), QStringLiteral("select name || '|' || type from "
+                                                               "pragma_table_info('%1')")
+                                                    .arg(table))) {
+            const QString name = column.section(QLatin1Char('|'), 0, 0);
+            const db::DeclaredSizes::Limit limit =
+                db::DeclaredSizes::limitOf(column.section(QLatin1Char('|'), 1));
+            QString condition;
+            if (limit.kind == 'T')
+                condition = QStringLiteral("length(\"%1\") > %2").arg(name).arg(limit.length);
+            else if (limit.kind == 'N')
+                condition = QStringLiteral("abs(round(\"%1\", %2)) >= %3")
+                                .arg(name)
+                                .arg(limit.scale)
+                                .arg(std::pow(10.0, limit.precision - limit.scale), 0, 'f', 0);
+            else
+                continue;
+            ++checked;
+            if (count(db(), QStringLiteral("select count(*) from \"%1\" where %2").arg(table, condition)) > 0)
+                tooLarge << table + QLatin1Char('.') + name;
+        }
+    }
+    EXPECT_GT(checked, 50);
+    EXPECT_EQ(tooLarge, QStringList());
 }
 
 } // namespace

@@ -499,3 +499,161 @@ TEST_F(DbFixture, OuterJoinMarksTheLayerCannotTranslateAreRefused) {
         }
     }
 }
+
+// Results that SQLite alone gives differently, each with the value Oracle gives.
+INSTANTIATE_TEST_SUITE_P(
+    OracleResults, DialectValues,
+    ::testing::Values(
+        // || binds like + and -, below * and /.
+        ValueCase{"select 2*3 || 'x', -1 || 'x', 1 + 2 || 'x', 'x' || 2 * 3 from dual", "6x|-1x|3x|x6"},
+        ValueCase{"select 10 - 2 - 3, 2 + 3 * 4, (2 + 3) * 4, 1 - -1 from dual", "5|14|20|2"},
+        // Date arithmetic counts days.
+        ValueCase{"select to_char(to_date('29/02/2024', 'DD/MM/YYYY') + 1, 'DD/MM/YYYY'), "
+                  "to_char(to_date('05/03/2024', 'DD/MM/YYYY') - 1.5, 'DD/MM/YYYY HH24:MI'), "
+                  "to_char(1 + to_date('31/12/2024', 'DD/MM/YYYY'), 'DD/MM/YYYY') from dual",
+                  "01/03/2024|03/03/2024 12:00|01/01/2025"},
+        ValueCase{"select to_date('05/03/2024 18:00', 'DD/MM/YYYY HH24:MI') - to_date('05/03/2024', "
+                  "'DD/MM/YYYY'), trunc(sysdate) - trunc(sysdate - 1) from dual",
+                  "0,75|1"},
+        // Texts that read like dates stay texts.
+        ValueCase{"select '2024-01-31', to_char(to_date('31/01/2024 13:05', 'DD/MM/YYYY HH24:MI'), "
+                  "'YYYY-MM-DD'), to_char(to_date('31/01/2024 13:05', 'DD/MM/YYYY HH24:MI'), 'YYYY-MM-DD "
+                  "HH24:MI:SS') from dual",
+                  "2024-01-31|2024-01-31|2024-01-31 13:05:00"},
+        // '' is null, but REPLACE removes with it; LPAD/RPAD give null for a null pad or length below 1.
+        ValueCase{"select replace('a-b-c', '-', ''), replace('abc', '', 'x'), replace('abc', 'b') from dual",
+                  "abc|abc|ac"},
+        ValueCase{"select lpad('abc', 5, ''), rpad('abc', -1), lpad('abc', 0), lpad('abc', 5, 'xy'), "
+                  "rpad('abc', 2), rpad('ab', 4.9, '.') from dual",
+                  "<null>|<null>|<null>|xyabc|ab|ab.."},
+        ValueCase{"select length(lpad('x', 2147483647, 'y')), length(rpad('é', 5000, 'é')) from dual",
+                  "4000|2000"},
+        // Numbers as Oracle writes them.
+        ValueCase{"select to_char(1e15), to_char(0.123456789012), to_char(-0.5), to_char(1/4), to_char(1e20) "
+                  "from dual",
+                  "1000000000000000|.123456789012|-.5|.25|100000000000000000000"},
+        ValueCase{
+            "select to_char(1234.5, 'FM9999.99'), to_char(0.5, 'FM990.00'), to_char(7, 'FM09') from dual",
+            "1234.5|0.50|07"},
+        ValueCase{"select to_char(to_date('05/03/2024 13:05', 'DD/MM/YYYY HH24:MI'), 'HH HH12 HH24 AM'), "
+                  "to_char(to_date('05/03/2024 00:05', 'DD/MM/YYYY HH24:MI'), 'HH12:MI FMDD/MM') from dual",
+                  "01 01 13 PM|12:05 5/3"},
+        ValueCase{"select round(1234.5678, -2), trunc(1278, -2), round(2.675, 2), round(-2.5), "
+                  "trunc(-2.57, 1), round(0.004, 2) from dual",
+                  "1200|1200|2,68|-3|-2,5|0"},
+        ValueCase{"select mod(7, 0), mod(-7, 2), mod(7, -2), mod(7.5, 2) from dual", "7|-1|1|1,5"}));
+
+INSTANTIATE_TEST_SUITE_P(OracleErrors, DialectErrors,
+                         ::testing::Values(ErrorCase{"select 1 / 0 from dual", "ORA-01476"},
+                                           ErrorCase{"select 1 / (2 - 2) from dual", "ORA-01476"},
+                                           ErrorCase{"select 5 / -0 * 2 from dual", "ORA-01476"},
+                                           ErrorCase{"select to_number('inf') from dual", "ORA-01722"},
+                                           ErrorCase{"select to_number('nan') from dual", "ORA-01722"},
+                                           ErrorCase{"select 'a' || 1 + 2 from dual", "ORA-01722"},
+                                           ErrorCase{"select sysdate + sysdate from dual", "ORA-00975"},
+                                           ErrorCase{"select to_char(1e300 * 1e300) from dual", "ORA-01722"},
+                                           // Calls that once read past their arguments.
+                                           ErrorCase{"select decode() from dual", "ORA-00909"},
+                                           ErrorCase{"select decode(1, 2) from dual", "ORA-00909"},
+                                           ErrorCase{"select talvo_call() from dual", "ORA-00909"},
+                                           ErrorCase{"select substr('a', 1, 2, 3) from dual", "ORA-00909"},
+                                           ErrorCase{"select 1 from dual where 1 = 1 + ", "ORA-00936"}));
+
+TEST_F(DbFixture, StatementsThatOnceBroughtTheProcessDown) {
+    // A NUL once ended the statement early: this delete removed every company.
+    const QString withNul = QStringLiteral("delete talvo_fis.empresa where 1 = 1") + QChar(0) +
+                            QStringLiteral(" AND codigo_empresa = 2");
+    try {
+        conn->execute(withNul);
+        ADD_FAILURE() << "a statement with a NUL ran";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith("ORA-00911")) << e.message().toStdString();
+    }
+    EXPECT_EQ(firstRow(QStringLiteral("select count(*) from talvo_fis.empresa")), "2");
+
+    // Nesting beyond what the engine takes is refused, far beyond before it exhausts the stack.
+    const auto nested = [](int depth) {
+        return QStringLiteral("select %1 1 %2 from dual").arg(QString(depth, '('), QString(depth, ')'));
+    };
+    EXPECT_EQ(firstRow(nested(50)), "1");
+    const auto errorOf = [&](const QString& sql) {
+        try {
+            conn->query(sql);
+        } catch (const EDatabaseError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    for (const int depth : {150, 5000})
+        EXPECT_TRUE(errorOf(nested(depth)).startsWith("ORA-00900")) << errorOf(nested(depth)).toStdString();
+    const QString signs = QStringLiteral("select 1 || %1 1 from dual").arg(QString("- ").repeated(20000));
+    EXPECT_TRUE(errorOf(signs).startsWith("ORA-00900")) << errorOf(signs).left(200).toStdString();
+
+    // Declared sizes that do not fit an int.
+    conn->execNative(
+        QStringLiteral("CREATE TABLE TALVO__GRANDE(NOME VARCHAR2(99999999999), VALOR NUMBER(2147483648))"));
+    conn->execute(QStringLiteral("insert into talvo.grande values ('x', 1)"));
+    auto cursor = conn->query(QStringLiteral("select nome, valor from talvo.grande"));
+    EXPECT_GT(cursor->columnSize(0), 0);
+    ASSERT_TRUE(cursor->next());
+    EXPECT_EQ(cursor->value(0), Variant("x"));
+
+    // More || operands than the engine takes arguments.
+    QStringList operands;
+    for (int i = 0; i < 300; ++i)
+        operands << QStringLiteral("'%1'").arg(i % 10);
+    QString expected;
+    for (int i = 0; i < 300; ++i)
+        expected += QString::number(i % 10);
+    EXPECT_EQ(firstRow(QStringLiteral("select %1 from dual").arg(operands.join(" || "))), expected);
+}
+
+TEST_F(DbFixture, DeclaredSizesAreEnforcedOnInsertAndUpdate) {
+    conn->execNative(QStringLiteral("CREATE TABLE TALVO__MEDIDA(ID NUMBER, VALOR NUMBER(5,2), QTD NUMBER(3));"
+                                    "INSERT INTO TALVO_FIN__ESPECIE_COMISSAO VALUES (8, 108, '%1', 'C', 1);")
+                         .arg(QString(50, 'n')));
+    const auto errorOf = [&](const QString& sql, const BoundParams& params = {}) {
+        try {
+            conn->execute(sql, params);
+        } catch (const EDatabaseError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    const QString insertKind =
+        QStringLiteral("insert into talvo_fin.especie_comissao values (:seq, :seq, :nome, :op, 1)");
+    EXPECT_EQ(errorOf(insertKind,
+                      {{"seq", Variant(9.0)}, {"nome", Variant(QString(40, u'ç'))}, {"op", Variant("C")}}),
+              QString());
+    EXPECT_EQ(
+        errorOf(insertKind,
+                {{"seq", Variant(10.0)}, {"nome", Variant(QString(41, 'x'))}, {"op", Variant("C")}}),
+        "ORA-12899: value too large for column \"TALVO_FIN\".\"ESPECIE_COMISSAO\".\"NOME\" (actual: 41, "
+        "maximum: 40)");
+    EXPECT_TRUE(errorOf(insertKind, {{"seq", Variant(10.0)}, {"nome", Variant("ok")}, {"op", Variant("CC")}})
+                    .startsWith("ORA-12899"));
+    // A transaction rolled back takes no check with it.
+    conn->begin();
+    conn->execute(
+        QStringLiteral("update talvo_fin.especie_comissao set nome = 'curto' where codigo_especie = 101"));
+    conn->rollback();
+    EXPECT_TRUE(
+        errorOf(QStringLiteral("update talvo_fin.especie_comissao set nome = :n where codigo_especie = 101"),
+                {{"n", Variant(QString(10000, 'x'))}})
+            .startsWith("ORA-12899"));
+    EXPECT_EQ(
+        firstRow(QStringLiteral("select nome from talvo_fin.especie_comissao where codigo_especie = 101")),
+        "Comissão Fixa");
+    // Only the values an update changes are checked.
+    EXPECT_EQ(errorOf(QStringLiteral(
+                  "update talvo_fin.especie_comissao set operacao = 'D' where codigo_especie = 108")),
+              QString());
+
+    const QString insertMeasure = QStringLiteral("insert into talvo.medida values (1, %1, %2)");
+    for (const char* fits : {"999.99", "-999.994", "null"})
+        EXPECT_EQ(errorOf(insertMeasure.arg(fits, "999")), QString()) << fits;
+    for (const char* valor : {"999.995", "1000", "-1000"})
+        EXPECT_TRUE(errorOf(insertMeasure.arg(valor, "1")).startsWith("ORA-01438")) << valor;
+    EXPECT_TRUE(errorOf(insertMeasure.arg("1", "1000")).startsWith("ORA-01438"));
+    EXPECT_TRUE(errorOf(QStringLiteral("update talvo.medida set qtd = qtd + 1")).startsWith("ORA-01438"));
+}

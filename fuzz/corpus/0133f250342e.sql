@@ -1,0 +1,1 @@
+insert into talvo_fin.especie_comissao (sequencial_especie_comissao) values (9)

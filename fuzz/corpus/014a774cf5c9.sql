@@ -1,0 +1,1 @@
+select talvo.pkg_talvo.get_empresa() from dual

@@ -1,0 +1,1 @@
+delete talvo_fin.tipo_comissao where id_tipo_comissao = 1

@@ -1,0 +1,1 @@
+select * from T ORDER BY "A"

@@ -1,0 +1,1 @@
+select t.id_tipo_comissao, e.nome from talvo_fin.tipo_comissao t, talvo_fin.especie_comissao e where %1 order by t.id_tipo_comissao

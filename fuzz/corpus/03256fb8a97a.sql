@@ -1,0 +1,1 @@
+select count(*) from (select 'F' codigo from dual union all select 'V' from dual)

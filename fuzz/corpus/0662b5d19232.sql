@@ -1,0 +1,1 @@
+select * from talvo_fin.tipo_comissao t join talvo_fis.empresa emp on 1 = 1, talvo_fin.especie_comissao e where e.sequencial_especie_comissao(+) = t.sequencial_especie_comissao

@@ -1,0 +1,1 @@
+select to_char(5, '09') from dual

@@ -1,0 +1,1 @@
+select a.codigo_empresa, b.codigo_empresa from talvo_fis.empresa a join talvo_fis.empresa b on b.codigo_empresa = a.codigo_empresa

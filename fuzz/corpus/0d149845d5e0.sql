@@ -1,0 +1,1 @@
+select sysdate, count(*) from dual

@@ -1,0 +1,1 @@
+select RAZAO_SOCIAL nome from TALVO_FIS.EMPRESA

@@ -1,0 +1,1 @@
+update talvo_fis.empresa set razao_social = :r where codigo_empresa = :c

@@ -1,0 +1,1 @@
+select * from T order by "A" ASC /* ORDER ASC */

@@ -1,0 +1,1 @@
+select i.*, substr(i.descricao_erro, 1, 250) descricao from talvo_fis.inconsistencia_contabilizacao i order by data, especie

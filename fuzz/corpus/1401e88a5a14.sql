@@ -1,0 +1,1 @@
+update talvo.unidade set descricao = :d where rowid = :r

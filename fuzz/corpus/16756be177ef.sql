@@ -1,0 +1,1 @@
+select rowid r from talvo.unidade where descricao = 'Caixa'

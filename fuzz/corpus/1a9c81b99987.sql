@@ -1,0 +1,1 @@
+select :a + :B + :a from dual

@@ -1,0 +1,1 @@
+select ROWID, CODIGO, DESCRICAO from talvo.unidade order by codigo

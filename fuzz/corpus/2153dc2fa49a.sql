@@ -1,0 +1,1 @@
+select i.id, p.valor from talvo.item i, talvo.preco p where %1 order by i.id

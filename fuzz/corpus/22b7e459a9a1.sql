@@ -1,0 +1,1 @@
+SELECT * FROM ( select * from ITEM where CODIGO >= :pMin) X where ( "NOME" like 'JO%') AND (CODIGO < 10)/* Clausula ORDER BY */ order by "CODIGO" desc

@@ -1,0 +1,1 @@
+select id_comissao_variavel_indicador, id_meta_venda, faixa_inicial, faixa_final, aliquota, tipo_comissao, cor, id_tipo_comissao from talvo_fin.comissao_variavel_indicador where id_meta_venda = 1 and id_tipo_comissao = :id_tipo_comissao order by faixa_inicial

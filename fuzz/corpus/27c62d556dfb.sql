@@ -1,0 +1,1 @@
+SELECT talvo_fin.sq_nada.NEXTVAL FROM DUAL

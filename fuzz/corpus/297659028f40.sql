@@ -1,0 +1,1 @@
+SELECT Talvo_Fin.SQ_Tipo_comissao.NEXTVAL SEQUENCIAL FROM DUAL

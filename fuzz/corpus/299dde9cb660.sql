@@ -1,0 +1,1 @@
+select valor from talvo.config_talvo

@@ -1,0 +1,1 @@
+select /*PRG#4746*/ * from (select codigo_empresa, '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social from talvo_fis.empresa where TALVO.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA)=1) order by razao_social

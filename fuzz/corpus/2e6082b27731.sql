@@ -1,0 +1,1 @@
+select * from ITEM where CODIGO >= :pMin

@@ -1,0 +1,1 @@
+update dual set dummy = dummy

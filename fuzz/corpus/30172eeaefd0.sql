@@ -1,0 +1,1 @@
+select '('||to_char(codigo_empresa,'09')||') '||razao_social from talvo_fis.empresa where codigo_empresa = 7

@@ -1,0 +1,1 @@
+select to_char(trunc(to_date('05/03/2024 10:20:30', 'DD/MM/YYYY HH24:MI:SS')), 'DD/MM/YYYY HH24:MI:SS') from dual

@@ -1,0 +1,1 @@
+select descricao from talvo.unidade where codigo = 2

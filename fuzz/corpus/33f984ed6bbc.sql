@@ -1,0 +1,1 @@
+select to_char(1234.5, '9999.99') from dual

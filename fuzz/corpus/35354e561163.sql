@@ -1,0 +1,1 @@
+select e.nome, t.descricao from talvo_fin.tipo_comissao t left join talvo_fin.especie_comissao e on e.sequencial_especie_comissao = t.sequencial_especie_comissao where t.id_tipo_comissao = 2

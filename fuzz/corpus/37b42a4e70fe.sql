@@ -1,0 +1,1 @@
+select descricao from talvo_fin.tipo_comissao order by id_tipo_comissao

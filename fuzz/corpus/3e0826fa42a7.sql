@@ -1,0 +1,1 @@
+select talvo.pkg_nada.funcao(1) from dual

@@ -1,0 +1,1 @@
+select e.nome(+) from talvo_fin.especie_comissao e

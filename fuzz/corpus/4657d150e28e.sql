@@ -1,0 +1,1 @@
+select id_tipo_comissao, descricao, data_cadastro, obs, logo, sysdate agora, 1 + 1 soma, 'x' texto from talvo_fin.tipo_comissao order by 1

@@ -1,0 +1,1 @@
+select descricao from talvo_fin.tipo_comissao where sequencial_especie_comissao = :SEQUENCIAL_ESPECIE_COMISSAO

@@ -1,0 +1,7 @@
+SELECT * FROM (
+%1
+) X
+/* Clausula WHERE */
+WHERE 1 = 1
+/* Clausula ORDER BY */
+ORDER BY X.ID_TIPO_COMISSAO DESC

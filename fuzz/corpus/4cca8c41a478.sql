@@ -1,0 +1,1 @@
+update talvo_fin.tipo_comissao set descricao = :d where id_tipo_comissao = 1

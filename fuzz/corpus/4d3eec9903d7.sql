@@ -1,0 +1,1 @@
+select coluna_nenhuma from dual

@@ -1,0 +1,1 @@
+select value from talvo_sequences

@@ -1,0 +1,1 @@
+select decode(2, 1, 'um', 2, 'dois', 'outro') from dual

@@ -1,0 +1,1 @@
+select SYSDATE "Data" from dual

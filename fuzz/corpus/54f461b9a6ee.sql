@@ -1,0 +1,1 @@
+select CAST(10 / 3 AS DECIMAL(7,2)) from dual

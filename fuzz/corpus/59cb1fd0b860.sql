@@ -1,0 +1,1 @@
+SELECT * FROM ( select * from T) X where ( "NOME" like 'JO%')

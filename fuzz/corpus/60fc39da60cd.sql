@@ -1,0 +1,1 @@
+SELECT CODIGO, 'order by' TXT FROM ITEM

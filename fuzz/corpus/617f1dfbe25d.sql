@@ -1,0 +1,1 @@
+select * from talvo_fin.especie_comissao where 1 = 0

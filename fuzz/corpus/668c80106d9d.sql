@@ -1,0 +1,1 @@
+select NULL || '' X from dual

@@ -1,0 +1,1 @@
+insert into talvo_fin.tipo_comissao (id_tipo_comissao, sequencial_especie_comissao) values (5, 99)

@@ -1,0 +1,1 @@
+INSERT INTO talvo.talvo_session (name, c_value, n_value) VALUES ('*BDE*DEFAULT COMPANY', '3', 1)

@@ -1,0 +1,1 @@
+select sequencial_especie_comissao, nome from talvo_fin.especie_comissao order by 1

@@ -1,0 +1,1 @@
+select id_tipo_comissao, descricao, sequencial_especie_comissao from talvo_fin.tipo_comissao order by id_tipo_comissao

@@ -1,0 +1,1 @@
+select id_tipo_comissao, obs, logo from talvo_fin.tipo_comissao

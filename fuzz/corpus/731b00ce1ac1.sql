@@ -1,0 +1,1 @@
+select name from talvo.talvo_session order by name

@@ -1,0 +1,4 @@
+BEGIN X.P; END;
+  /  
+
+/

@@ -1,0 +1,1 @@
+SELECT NVL(talvo.pkg_talvo.get_NO_INSERT,0) NO_INSERT, NVL(talvo.pkg_talvo.get_NO_UPDATE,0) NO_UPDATE, NVL(talvo.pkg_talvo.get_NO_DELETE,0) NO_DELETE from DUAL

@@ -1,0 +1,1 @@
+select tipo_comissao.id_tipo_comissao, especie_comissao.nome from talvo_fin.tipo_comissao, talvo_fin.especie_comissao where especie_comissao.sequencial_especie_comissao(+) = tipo_comissao.sequencial_especie_comissao order by 1

@@ -1,0 +1,1 @@
+select m.id_meta_venda, m.descricao, :id_tipo_comissao id_tipo_comissao, case when (select count(*) from talvo_fin.comissao_variavel_indicador c where c.id_meta_venda = m.id_meta_venda and c.id_tipo_comissao = :id_tipo_comissao) > 0 then 'Sim' else 'Não' end possui_regras from talvo_ven.meta_venda m order by m.id_meta_venda

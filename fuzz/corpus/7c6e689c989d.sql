@@ -1,0 +1,1 @@
+select TALVO.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA) P from talvo_fis.empresa order by codigo_empresa

@@ -1,0 +1,1 @@
+insert into TALVO_FIS__empresa values (?1, ?2)

@@ -1,0 +1,1 @@
+insert into talvo_fin.tipo_comissao (id_tipo_comissao, descricao) values (:id_tipo_comissao, :descricao)

@@ -1,0 +1,1 @@
+update talvo_fin.tipo_comissao set sequencial_especie_comissao = :sequencial_especie_comissao where id_tipo_comissao = :old_id_tipo_comissao

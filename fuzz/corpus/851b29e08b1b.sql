@@ -1,0 +1,1 @@
+SELECT Sequencial_Especie_Comissao FROM TALVO_FIN.Especie_Comissao WHERE Codigo_Especie = :1

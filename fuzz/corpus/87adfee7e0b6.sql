@@ -1,0 +1,1 @@
+delete from talvo.talvo_session where name = 'a  b'

@@ -1,0 +1,1 @@
+select n, nome, data, foto from talvo.linhas order by n

@@ -1,0 +1,1 @@
+insert into talvo.talvo_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '2', 1)

@@ -1,0 +1,1 @@
+select nome from talvo_fin.especie_comissao order by 1

@@ -1,0 +1,1 @@
+select n from talvo.numeros order by n

@@ -1,0 +1,1 @@
+select t.id_tipo_comissao, t.sequencial_especie_comissao, e.nome from talvo_fin.tipo_comissao t left join talvo_fin.especie_comissao e on e.sequencial_especie_comissao = t.sequencial_especie_comissao order by t.id_tipo_comissao

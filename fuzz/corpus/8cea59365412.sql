@@ -1,0 +1,1 @@
+select upper(nome), lower('ÁÉÇ') from talvo_fin.especie_comissao where sequencial_especie_comissao = 3

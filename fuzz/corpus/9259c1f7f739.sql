@@ -1,0 +1,1 @@
+select faixa_inicial, faixa_final, aliquota, tipo_comissao, cor from talvo_fin.comissao_variavel_indicador where id_meta_venda = :m and id_tipo_comissao = :t order by faixa_inicial

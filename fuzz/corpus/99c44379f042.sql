@@ -1,0 +1,1 @@
+SELECT X.A FROM (select 1 a from dual) X

@@ -1,0 +1,1 @@
+select TALVO.PKG_TALVO.Get_Empresa EMPRESA from dual

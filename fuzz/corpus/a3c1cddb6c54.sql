@@ -1,0 +1,1 @@
+SELECT * FROM ( select * from ITEM where CODIGO >= :pMin) X where 1 = 0

@@ -1,0 +1,1 @@
+select count(*) from talvo_fin.tipo_comissao

@@ -1,0 +1,1 @@
+insert into talvo_fis.empresa values (:codigo, :nome)

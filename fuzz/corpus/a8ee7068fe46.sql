@@ -1,0 +1,1 @@
+select nome from talvo.linhas where n > 298 order by n

@@ -1,0 +1,1 @@
+insert into talvo_fis.empresa values (talvo_fin.sq_tipo_comissao.nextval, 'Nova')

@@ -1,0 +1,1 @@
+select codigo_especie, nome from talvo_fin.especie_comissao order by 1

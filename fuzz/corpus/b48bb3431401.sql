@@ -1,0 +1,1 @@
+select /*PRG#4746*/ C.* from talvo_fin.criterio_comissao_margem C where C.ID_TIPO_COMISSAO = :ID_TIPO_COMISSAO

@@ -1,0 +1,1 @@
+update talvo.item i set valor = 1 where i.id(+) = 1

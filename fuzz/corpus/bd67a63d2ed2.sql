@@ -1,0 +1,1 @@
+select substr('abcdef', 0, 2), substr('abcdef', -2), substr('abc', 5) from dual

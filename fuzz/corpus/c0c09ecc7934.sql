@@ -1,0 +1,1 @@
+select t.id_tipo_comissao, e.nome, emp.razao_social from talvo_fis.empresa emp, talvo_fin.tipo_comissao t, talvo_fin.especie_comissao e where emp.codigo_empresa(+) = e.visibilidade_vendas and e.sequencial_especie_comissao(+) = t.sequencial_especie_comissao order by 1

@@ -1,0 +1,1 @@
+select 'a' || NULL || 'b' || 1 from dual

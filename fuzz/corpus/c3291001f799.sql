@@ -1,0 +1,1 @@
+delete talvo.talvo_session

@@ -1,0 +1,1 @@
+select case when 1 = 1 then 'sim' else 'não' end from dual

@@ -1,0 +1,1 @@
+select TO_DATE(:d, 'DD-MM-YYYY') from dual

@@ -1,0 +1,1 @@
+SELECT talvo.pkg_talvo.get_NO_DELETE FROM DUAL

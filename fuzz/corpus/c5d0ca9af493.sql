@@ -1,0 +1,1 @@
+SELECT * FROM (select CODIGO, NOME from T

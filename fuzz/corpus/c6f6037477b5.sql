@@ -1,0 +1,1 @@
+select u.rowid, u.Descricao from talvo.unidade u where u.ROWID = 8

@@ -1,0 +1,1 @@
+BEGIN TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ADICIONA_INCONSISTENCIA(:empresa, :data, :chave, :especie, :documento, :descricao); END;

@@ -1,0 +1,1 @@
+select * from talvo_fin.nao_existe

@@ -1,0 +1,1 @@
+select /*PRG#4746*/ V.*, L.descricao descricao_linha, L.codigo_linha, E.codigo_especie "Código", E.nome "Espécie" from TALVO_FIN.TIPO_COMISSAO_VARIAVEL V left join TALVO_VEN.LINHA L on L.sequencial_linha = V.sequencial_linha left join TALVO_FIN.ESPECIE_COMISSAO E on E.sequencial_especie_comissao = V.sequencial_especie_comissao where V.Id_Tipo_Comissao = :ID_Tipo_Comissao

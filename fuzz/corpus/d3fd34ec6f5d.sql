@@ -1,0 +1,1 @@
+BEGIN TALVO_VEN.PKG_META_VENDA_DESEMPENHO.inserir_Variacao_Da_Comissao(:p_id_meta_venda, :p_id_tipo_comissao); END;

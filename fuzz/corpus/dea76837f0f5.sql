@@ -1,0 +1,1 @@
+select codigo_especie from talvo_fin.especie_comissao order by 1

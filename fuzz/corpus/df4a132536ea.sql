@@ -1,0 +1,1 @@
+select rowid, nome from talvo_fin.especie_comissao where RowId = 2

@@ -1,0 +1,1 @@
+select count(*) from talvo_fin.especie_comissao k where exists (select 1 from talvo_fin.tipo_comissao t, talvo_fin.especie_comissao e where e.sequencial_especie_comissao(+) = t.sequencial_especie_comissao and t.sequencial_especie_comissao = k.sequencial_especie_comissao)

@@ -1,0 +1,1 @@
+select CODIGO, NOME from T

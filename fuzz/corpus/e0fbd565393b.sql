@@ -1,0 +1,1 @@
+select razao_social from talvo_fis.empresa where codigo_empresa = 9

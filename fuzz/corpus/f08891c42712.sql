@@ -1,0 +1,1 @@
+delete talvo_fin.especie_comissao where sequencial_especie_comissao = 1

@@ -1,0 +1,1 @@
+select * from talvo_fin.tipo_comissao t, talvo_fin.especie_comissao e, talvo_fis.empresa emp where %1

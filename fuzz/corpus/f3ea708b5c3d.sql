@@ -1,0 +1,1 @@
+select NVL(NULL, 5) X from DUAL

@@ -1,0 +1,1 @@
+update talvo_fis.empresa set razao_social = :n where codigo_empresa = 7

@@ -1,0 +1,1 @@
+select count(*) from talvo_fin.especie_comissao where nome like 'comissão%'

@@ -1,0 +1,1 @@
+select * from (select 1 "x", 2 y from dual) T

@@ -1,0 +1,2 @@
+select CODIGO, NOME from T
+where NOME like :WordSearch

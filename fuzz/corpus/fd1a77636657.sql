@@ -1,0 +1,1 @@
+delete from talvo_fin.tipo_comissao_imposto where id_tipo_comissao = 4

@@ -1,0 +1,1 @@
+select "nome" from TALVO_FIN.Especie_Comissao where "CODIGO_ESPECIE" = 101

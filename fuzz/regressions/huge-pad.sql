@@ -1,0 +1,1 @@
+select lpad('x', 2147483647, 'y') from dual

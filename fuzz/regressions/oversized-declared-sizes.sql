@@ -1,0 +1,1 @@
+create table grande(nome VARCHAR2(99999999999), valor NUMBER(2147483648))

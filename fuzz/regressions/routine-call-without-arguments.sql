@@ -1,0 +1,1 @@
+select talvo_call() from dual
