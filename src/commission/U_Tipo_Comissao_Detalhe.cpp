@@ -7,20 +7,19 @@
 #include "commission/U_Tipo_Comissao_Detalhe_Fixa.h"
 #include "commission/U_Tipo_Comissao_Detalhe_Impostos.h"
 #include "commission/U_Tipo_Comissao_Detalhe_Sobre_Preco.h"
+#include "commission/U_Tipo_Comissao_Detalhe_VarIndicador.h"
+#include "commission/U_Tipo_Comissao_Detalhe_VarVolume.h"
 #include "commission/U_Tipo_Comissao_Detalhe_Variavel.h"
 #include "commission/U_tipo_Comissao_Detalhe_Margem.h"
 #include "commission/ValidacaoCriterioFixo.h"
 #include "commission/ValidacaoCriterioSobrePreco.h"
-#include "commission/ValidacaoImposto.h"
-#include "commission/U_Tipo_Comissao_Detalhe_VarIndicador.h"
-#include "commission/U_Tipo_Comissao_Detalhe_VarVolume.h"
 #include "commission/ValidacaoFaixaVolume.h"
+#include "commission/ValidacaoImposto.h"
 
 #include "search/C_PesquisaGlobal.h"
 #include "shell/U_Library.h"
 #include "shell/U_Rotinas.h"
 
-#include "db/TUpdateSQL.h"
 #include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
@@ -375,10 +374,6 @@ void TF_Tipo_Comissao_Detalhe::criaGrades() {
     setControlPopupMenu(DBGrid5, PopupMenu5);
 }
 
-db::TQuery* TF_Tipo_Comissao_Detalhe::tipo() const {
-    return MainTable;
-}
-
 db::TField* TF_Tipo_Comissao_Detalhe::campo(const QString& nome) const {
     return MainTable->FieldByName(nome);
 }
@@ -405,20 +400,24 @@ QString letraDoTipo(db::TDataSet* dados) {
     return dados ? dados->FieldByName(QStringLiteral("COMPOSICAO"))->AsString() : QString();
 }
 
+// Binds a number to every use of a parameter name in a statement (a name may stand twice).
+void numeroParam(db::TQuery* q, const QString& nome, const Variant& valor) {
+    bool achou = false;
+    for (int i = 0; i < q->ParamCount(); ++i) {
+        db::TParam& p = q->Params().Items(i);
+        if (p.Name().compare(nome, Qt::CaseInsensitive) != 0) continue;
+        p.setDataType(db::ftFloat);
+        p.setValue(valor);
+        achou = true;
+    }
+    if (!achou) q->ParamByName(nome); // reports the unknown name
+}
+
 } // namespace
 
 void TF_Tipo_Comissao_Detalhe::reabre(db::TQuery* query, bool comTipo) {
     query->Close();
-    if (comTipo) {
-        const Variant id = MainTable->FieldByName(QStringLiteral("id_tipo_comissao"))->Value();
-        for (int i = 0; i < query->ParamCount(); ++i) {
-            db::TParam& p = query->Params().Items(i);
-            if (p.Name().compare(QLatin1String("id_tipo_comissao"), Qt::CaseInsensitive) == 0) {
-                p.setDataType(db::ftFloat);
-                p.setValue(id);
-            }
-        }
-    }
+    if (comTipo) numeroParam(query, QStringLiteral("id_tipo_comissao"), idDoTipo());
     query->Open();
 }
 
@@ -455,12 +454,7 @@ void TF_Tipo_Comissao_Detalhe::FormShow() {
 }
 
 void TF_Tipo_Comissao_Detalhe::qryMetasBeforeOpen(db::TDataSet*) {
-    const Variant id = idDoTipo();
-    for (int i = 0; i < qryMetas->ParamCount(); ++i) {
-        db::TParam& p = qryMetas->Params().Items(i);
-        p.setDataType(db::ftFloat);
-        p.setValue(id);
-    }
+    numeroParam(qryMetas, QStringLiteral("id_tipo_comissao"), idDoTipo());
 }
 
 void TF_Tipo_Comissao_Detalhe::aplicaTravaMargem() {
@@ -901,12 +895,6 @@ std::unique_ptr<db::TQuery> consultaAvulsa(QObject* dono, const char* sql) {
     return q;
 }
 
-void numeroParam(db::TQuery* q, const QString& nome, const Variant& valor) {
-    db::TParam& p = q->ParamByName(nome);
-    p.setDataType(db::ftFloat);
-    p.setValue(valor);
-}
-
 // The band windows are made for one use and freed when it ends, also when it fails.
 template <class Janela> struct JanelaAvulsa {
     Janela* janela = vcl::TForm::Create<Janela>(Application()->Handle());
@@ -946,11 +934,6 @@ bool TF_Tipo_Comissao_Detalhe::podeGravarTipo() const {
     // A user who may not change the type (the window is in view mode) writes no band either.
     if (!MainTable || NO_Update) return false;
     return MainTable->State() != db::dsInsert || !NO_Insert;
-}
-
-void TF_Tipo_Comissao_Detalhe::salvaTipo() {
-    Grava();
-    Altera();
 }
 
 void TF_Tipo_Comissao_Detalhe::regraBotoesVolume() {
@@ -1037,7 +1020,7 @@ void TF_Tipo_Comissao_Detalhe::editaFaixaVolume(int baseCalculo, bool nova) {
         return;
     }
     if (nova && NO_Insert) return;
-    salvaTipo();
+    gravaPrimeiro();
     janela->FBaseCalculo = baseCalculo;
     if (nova)
         janela->NovoRegistro(qryComissaoVarVolume);
@@ -1123,7 +1106,7 @@ void TF_Tipo_Comissao_Detalhe::btnDetalhesIndicadorClick() {
         if (qryMetas->Active() && !qryMetas->IsEmpty()) {
             // The server routine adds and removes premium rows: it runs only for a user who may do so.
             if (podeGravarTipo() && !NO_Insert && !NO_Delete) {
-                salvaTipo();
+                gravaPrimeiro();
                 InsereVariacaoComissao();
                 qryComissaoVarIndicador->Close();
                 qryComissaoVarIndicador->Open();
@@ -1409,10 +1392,6 @@ void TF_Tipo_Comissao_Detalhe::gravaPrimeiro() {
     Altera();
 }
 
-Variant TF_Tipo_Comissao_Detalhe::idTipoComissao() const {
-    return MainTable->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->Value();
-}
-
 void TF_Tipo_Comissao_Detalhe::recusaCriterio(const RecusaCriterio& recusa, TForm* janela) {
     MessageDlg(recusa.mensagem, recusa.tipo, {TMsgDlgBtn::mbOK}, recusa.titulo);
     if (janela && !recusa.foco.isEmpty())
@@ -1534,7 +1513,7 @@ void TF_Tipo_Comissao_Detalhe::Q_Comissao_FixaAfterOpen(db::TDataSet* dataSet) {
 void TF_Tipo_Comissao_Detalhe::Q_Comissao_FixaAfterInsert(db::TDataSet* dataSet) {
     dataSet->FieldByName(QStringLiteral("id_criterio_comissao_fixa"))
         ->setValue(ProximoSequencial(QStringLiteral("talvo_fin.sq_criterio_comissao_fixa")));
-    dataSet->FieldByName(QStringLiteral("id_tipo_comissao"))->setValue(idTipoComissao());
+    dataSet->FieldByName(QStringLiteral("id_tipo_comissao"))->setValue(idDoTipo());
     dataSet->FieldByName(QStringLiteral("comissao"))->setValue(Variant(0.0));
 }
 
@@ -1553,7 +1532,7 @@ void TF_Tipo_Comissao_Detalhe::Q_Criterio_Sobre_PrecoAfterOpen(db::TDataSet* dat
 void TF_Tipo_Comissao_Detalhe::Q_Criterio_Sobre_PrecoAfterInsert(db::TDataSet* dataSet) {
     dataSet->FieldByName(QStringLiteral("id_criterio_comissao_sobre_pre"))
         ->setValue(ProximoSequencial(QStringLiteral("talvo_fin.sq_criterio_comissao_sobre_pre")));
-    dataSet->FieldByName(QStringLiteral("id_tipo_comissao"))->setValue(idTipoComissao());
+    dataSet->FieldByName(QStringLiteral("id_tipo_comissao"))->setValue(idDoTipo());
     dataSet->FieldByName(QStringLiteral("premio"))->setValue(Variant(0.0));
 }
 
@@ -1572,7 +1551,7 @@ void TF_Tipo_Comissao_Detalhe::Q_criterio_comissao_margemAfterOpen(db::TDataSet*
 void TF_Tipo_Comissao_Detalhe::Q_criterio_comissao_margemAfterInsert(db::TDataSet* dataSet) {
     dataSet->FieldByName(QStringLiteral("ID_CRITERIO_COMISSAO_MARGEM"))
         ->setValue(ProximoSequencial(QStringLiteral("talvo_fin.sq_criterio_comissao_margem")));
-    dataSet->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->setValue(idTipoComissao());
+    dataSet->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->setValue(idDoTipo());
     dataSet->FieldByName(QStringLiteral("DIAS_VENCIMENTO_INICIAL"))->setValue(Variant(0.0));
     dataSet->FieldByName(QStringLiteral("DIAS_VENCIMENTO_FINAL"))->setValue(Variant(0.0));
 }
@@ -1580,7 +1559,7 @@ void TF_Tipo_Comissao_Detalhe::Q_criterio_comissao_margemAfterInsert(db::TDataSe
 void TF_Tipo_Comissao_Detalhe::Q_ImpostosAfterInsert(db::TDataSet* dataSet) {
     dataSet->FieldByName(QStringLiteral("ID_Tipo_Comissao_imposto"))
         ->setValue(ProximoSequencial(QStringLiteral("Talvo_Fin.SQ_Tipo_Comissao_imposto")));
-    dataSet->FieldByName(QStringLiteral("ID_Tipo_Comissao"))->setValue(idTipoComissao());
+    dataSet->FieldByName(QStringLiteral("ID_Tipo_Comissao"))->setValue(idDoTipo());
 }
 
 void TF_Tipo_Comissao_Detalhe::Q_ImpostosBeforePost(db::TDataSet* dataSet) {
@@ -1598,7 +1577,7 @@ void TF_Tipo_Comissao_Detalhe::Q_Tipo_Comissao_VariavelAfterOpen(db::TDataSet* d
 void TF_Tipo_Comissao_Detalhe::Q_Tipo_Comissao_VariavelAfterInsert(db::TDataSet* dataSet) {
     dataSet->FieldByName(QStringLiteral("ID_Tipo_Comissao_Variavel"))
         ->setValue(ProximoSequencial(QStringLiteral("Talvo_Fin.SQ_Tipo_Comissao_Variavel")));
-    dataSet->FieldByName(QStringLiteral("ID_Tipo_Comissao"))->setValue(idTipoComissao());
+    dataSet->FieldByName(QStringLiteral("ID_Tipo_Comissao"))->setValue(idDoTipo());
     RegistroNoDataSet registro(dataSet);
     RegraVariavel::preenchePadroes(registro);
 }

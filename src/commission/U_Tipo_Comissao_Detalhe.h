@@ -321,7 +321,6 @@ private:
     // --- variable commission bands
     void criaFaixas();
     void regraBotoesVolume();
-    void salvaTipo();
     bool podeGravarTipo() const;
     talvo::Variant idDoTipo() const;
     void editaFaixaVolume(int baseCalculo, bool nova);
@@ -330,7 +329,6 @@ private:
     void criaConsultas();
     void criaGrades();
     void reabre(talvo::db::TQuery* query, bool comTipo);
-    talvo::db::TQuery* tipo() const;
     talvo::db::TField* campo(const QString& nome) const;
     void buscaNome(const QString& tabela, const QString& retorno, const QString& chave,
                    const QString& condicao, const QString& campoChave, const QString& campoNome);
@@ -353,7 +351,6 @@ private:
     bool podeModificar() const;
     bool podeExcluir() const;
     void gravaPrimeiro();
-    talvo::Variant idTipoComissao() const;
     void recusaCriterio(const RecusaCriterio& recusa, talvo::vcl::TForm* janela);
 
     QString m_codigoDevolucao;
