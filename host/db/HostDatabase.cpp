@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/EDatabaseError.h"
+#include "db/Transacao.h"
 #include "host/db/CompanyLogo.h"
 #include "host/db/HostSettings.h"
 #include "host/db/RolePasswords.h"
@@ -49,19 +50,14 @@ void registerRoutines() {
 }
 
 void createDatabase(db::Connection& connection, bool withDemoData) {
-    connection.begin();
-    try {
-        connection.execNative(resourceText(QStringLiteral("schema.sql")));
-        RolePasswords::store(connection, HostSettings::defaultRoleName(), HostSettings::rolePassword());
-        if (withDemoData) {
-            connection.execNative(resourceText(QStringLiteral("demo.sql")));
-            storeLogos(connection);
-        }
-        connection.commit();
-    } catch (...) {
-        connection.rollback();
-        throw;
+    db::Transacao transacao(connection);
+    connection.execNative(resourceText(QStringLiteral("schema.sql")));
+    RolePasswords::store(connection, HostSettings::defaultRoleName(), HostSettings::rolePassword());
+    if (withDemoData) {
+        connection.execNative(resourceText(QStringLiteral("demo.sql")));
+        storeLogos(connection);
     }
+    transacao.commit();
 }
 
 std::unique_ptr<db::Connection> openMemoryDatabase(bool withDemoData) {

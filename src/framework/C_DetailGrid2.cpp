@@ -11,6 +11,7 @@
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
+#include "db/Transacao.h"
 #include "lang/TsiLang.h"
 #include "lang/TsiLangDispatcher.h"
 #include "vcl/Control.h"
@@ -198,18 +199,17 @@ void LigaIdiomaDetalhe(TsiLang* idioma) {
 
 void AplicaEmTransacao(db::TQuery* query, bool exclusao, const std::function<void(bool)>& onCommit,
                        const std::function<void()>& onFailure) {
-    db::TDatabase* database = query->Database();
-    if (!database->InTransaction()) database->StartTransaction();
     try {
+        // The transaction ends (rolled back on failure) before onFailure puts the query right.
+        db::Transacao transacao(*query->Database());
         if (exclusao)
             query->Delete();
         else if (query->State() == db::dsEdit || query->State() == db::dsInsert)
             query->Post();
         query->ApplyUpdates();
         onCommit(exclusao);
-        if (database->InTransaction()) database->Commit();
+        transacao.commit();
     } catch (...) {
-        if (database->InTransaction()) database->Rollback();
         onFailure();
         throw;
     }

@@ -68,10 +68,10 @@ talvo::lang::TsiLang* CriaIdiomaDetalhe(talvo::vcl::TForm* form, const QString& 
 // Links the component to the library's language dispatcher, once the data module exists.
 void LigaIdiomaDetalhe(talvo::lang::TsiLang* idioma);
 
-// Writes the cached change of a detail window's query inside a transaction of its database (started
-// unless one is open): deletes the current record (`exclusao`) or posts it, applies the cached updates,
-// runs onCommit with `exclusao` and commits an open transaction. On failure the transaction is rolled
-// back, onFailure puts the query right and the failure passes on; on success the cache is cleared.
+// Writes the cached change of a detail window's query inside a transaction of its database (joining
+// one that is open): deletes the current record (`exclusao`) or posts it, applies the cached updates,
+// runs onCommit with `exclusao` and commits. On failure the transaction is rolled back, onFailure puts
+// the query right and the failure passes on; on success the cache is cleared.
 void AplicaEmTransacao(talvo::db::TQuery* query, bool exclusao, const std::function<void(bool)>& onCommit,
                        const std::function<void()>& onFailure);
 
