@@ -3,9 +3,9 @@
 #include "ui_U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "core/Variant.h"
+#include "data/U_Rotinas.h"
 #include "report/TQRShape.h"
 #include "report/TQRSysData.h"
-#include "shell/U_Rotinas.h"
 #include "vcl/Control.h"
 #include "vcl/TcxGrid.h"
 #include "vcl/TcxGridDBTableView.h"

@@ -5,7 +5,7 @@
 #include "commission/U_Tipo_Comissao_Detalhe.h"
 #include "commission/ValidacaoTipoComissao.h"
 
-#include "shell/U_Rotinas.h"
+#include "data/U_Rotinas.h"
 
 #include "core/Exception.h"
 #include "db/TDataSource.h"

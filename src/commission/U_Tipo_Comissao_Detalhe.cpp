@@ -16,9 +16,9 @@
 #include "commission/ValidacaoFaixaVolume.h"
 #include "commission/ValidacaoImposto.h"
 
+#include "data/U_Rotinas.h"
 #include "search/C_PesquisaGlobal.h"
 #include "shell/U_Library.h"
-#include "shell/U_Rotinas.h"
 
 #include "core/Exception.h"
 #include "db/TDataSource.h"

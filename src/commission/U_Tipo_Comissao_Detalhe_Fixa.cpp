@@ -4,7 +4,7 @@
 
 #include "commission/PesquisaCodigo.h"
 
-#include "shell/U_Rotinas.h"
+#include "data/U_Rotinas.h"
 
 #include "core/Exception.h"
 #include "db/TQuery.h"

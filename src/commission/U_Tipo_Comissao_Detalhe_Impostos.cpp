@@ -2,9 +2,9 @@
 
 #include "ui_U_Tipo_Comissao_Detalhe_Impostos.h"
 
+#include "data/U_Rotinas.h"
 #include "search/C_PesquisaGlobal5.h"
 #include "shell/U_Library.h"
-#include "shell/U_Rotinas.h"
 
 #include "core/Exception.h"
 #include "db/TQuery.h"

@@ -2,7 +2,7 @@
 
 #include "ui_U_Tipo_Comissao_Detalhe_VarIndicador.h"
 
-#include "shell/U_Rotinas.h"
+#include "data/U_Rotinas.h"
 
 #include "db/TDataSource.h"
 #include "db/TQuery.h"

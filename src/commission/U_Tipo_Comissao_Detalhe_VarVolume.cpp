@@ -4,10 +4,10 @@
 
 #include "commission/ValidacaoFaixaVolume.h"
 
+#include "data/U_Rotinas.h"
 #include "search/C_PesquisaGlobal.h"
 #include "search/C_PesquisaGlobal5.h"
 #include "shell/U_Library.h"
-#include "shell/U_Rotinas.h"
 
 #include "core/Exception.h"
 #include "db/TDataSource.h"

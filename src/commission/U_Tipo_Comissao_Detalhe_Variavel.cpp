@@ -5,7 +5,7 @@
 #include "commission/PesquisaCodigo.h"
 #include "commission/RegraVariavel.h"
 
-#include "shell/U_Rotinas.h"
+#include "data/U_Rotinas.h"
 
 #include "db/TQuery.h"
 #include "vcl/TDBEdit.h"

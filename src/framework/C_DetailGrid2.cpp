@@ -4,8 +4,8 @@
 
 #include "C_EntryGrid2.h"
 
-#include "shell/U_Datamodule_Library.h"
-#include "shell/U_Rotinas.h"
+#include "data/U_Datamodule_Library.h"
+#include "data/U_Rotinas.h"
 
 #include "core/Exception.h"
 #include "db/TDataSource.h"

@@ -4,9 +4,9 @@
 
 #include "C_EntryGrid2.h"
 
+#include "data/U_Rotinas.h"
 #include "search/SqlText.h"
 #include "search/TitleOrdering.h"
-#include "shell/U_Rotinas.h"
 
 #include "core/Exception.h"
 #include "db/TDataSource.h"

@@ -1,6 +1,6 @@
 #include "U_Relatorio_Default.h"
 
-#include "shell/U_Rotinas.h"
+#include "data/U_Rotinas.h"
 
 #include <QPainter>
 

@@ -1,11 +1,11 @@
 #include "ShellFixture.h"
 
 #include "core/Exception.h"
+#include "data/U_Datamodule_Library.h"
+#include "data/U_Rotinas.h"
 #include "db/StatementTrace.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
-#include "shell/U_Datamodule_Library.h"
-#include "shell/U_Rotinas.h"
 
 #include "QtPrinters.h"
 

@@ -2,11 +2,11 @@
 
 #include "core/Exception.h"
 #include "core/FormatSettings.h"
+#include "data/U_Datamodule_Library.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
 #include "lang/TsiLang.h"
 #include "lang/TsiLangDispatcher.h"
-#include "shell/U_Datamodule_Library.h"
 #include "shell/U_Erro.h"
 #include "shell/U_Library.h"
 #include "vcl/PackTexts.h"

@@ -1,12 +1,12 @@
 #include "ShellFixture.h"
 
 #include "core/Exception.h"
+#include "data/U_Rotinas.h"
 #include "db/Clock.h"
 #include "db/StatementTrace.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
 #include "db/TUpdateSQL.h"
-#include "shell/U_Rotinas.h"
 #include "vcl/TButton.h"
 #include "vcl/TCheckBox.h"
 #include "vcl/TEdit.h"

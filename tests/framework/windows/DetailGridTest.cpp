@@ -5,6 +5,7 @@
 #include "framework/C_DetailGrid5.h"
 
 #include "core/Exception.h"
+#include "data/U_Datamodule_Library.h"
 #include "db/EDatabaseError.h"
 #include "db/StatementTrace.h"
 #include "db/TDataSource.h"
@@ -13,7 +14,6 @@
 #include "db/TUpdateSQL.h"
 #include "lang/TsiLang.h"
 #include "lang/TsiLangDispatcher.h"
-#include "shell/U_Datamodule_Library.h"
 #include "vcl/Control.h"
 #include "vcl/TDBEdit.h"
 #include "vcl/TDBGrid.h"

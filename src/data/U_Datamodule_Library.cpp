@@ -1,4 +1,4 @@
-#include "shell/U_Datamodule_Library.h"
+#include "data/U_Datamodule_Library.h"
 
 #include "core/Exception.h"
 #include "core/Variant.h"

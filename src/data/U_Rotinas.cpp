@@ -1,4 +1,4 @@
-#include "shell/U_Rotinas.h"
+#include "data/U_Rotinas.h"
 
 #include "core/Exception.h"
 #include "db/TDataSource.h"

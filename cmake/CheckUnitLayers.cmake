@@ -1,0 +1,46 @@
+# Checks that each unit of the plug-in includes only the units it builds on (cmake -P).
+#   SOURCE_DIR   the repository's src folder
+#   LAYERS_FILE  a script that sets
+#     LAYERS     "unit:used,used;unit:...": every unit with the units it may include
+#     ALLOWED    "unit:other/header;...": single headers a unit is known to include upwards, each one
+#                explained where it is listed
+cmake_minimum_required(VERSION 3.25)
+include(${LAYERS_FILE})
+foreach(layer IN LISTS LAYERS)
+  string(REPLACE ":" ";" parts "${layer}")
+  list(GET parts 0 unit)
+  list(LENGTH parts n)
+  set(uses_${unit} "")
+  if(n GREATER 1)
+    list(GET parts 1 used)
+    string(REPLACE "," ";" uses_${unit} "${used}")
+  endif()
+  list(APPEND units ${unit})
+endforeach()
+
+set(failures "")
+foreach(unit IN LISTS units)
+  file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${unit}/*.h ${SOURCE_DIR}/${unit}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^#include \"[A-Za-z_]+/")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([A-Za-z_]+)/([^\"]*)\".*" "\\1;\\2" target "${line}")
+      list(GET target 0 other)
+      list(GET target 1 header)
+      if(other STREQUAL unit OR NOT other IN_LIST units OR other IN_LIST uses_${unit})
+        continue()
+      endif()
+      if("${unit}:${other}/${header}" IN_LIST ALLOWED)
+        continue()
+      endif()
+      list(APPEND failures "${source} includes ${other}/${header}, and ${unit} does not build on ${other}")
+    endforeach()
+  endforeach()
+endforeach()
+
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "Units include units they do not build on:\n  ${text}")
+endif()
+list(LENGTH units count)
+message(STATUS "${count} units include only the units they build on")
