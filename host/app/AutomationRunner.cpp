@@ -160,6 +160,94 @@ QString withoutAccelerator(QString caption) {
     return caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
 }
 
+void click(const QString& path) {
+    QObject* target = AutomationRunner::resolve(path);
+    if (auto* action = qobject_cast<QAction*>(target)) {
+        if (!action->isEnabled()) stepError(QStringLiteral("%1 is disabled").arg(path));
+        action->trigger();
+        return;
+    }
+    QWidget* w = widgetOf(target, path);
+    if (!w->isEnabled() || !w->isVisible())
+        stepError(QStringLiteral("%1 is %2").arg(path, w->isEnabled() ? "hidden" : "disabled"));
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+void doubleClick(QWidget* w) {
+    if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+        // As a user's double click arrives: a click, then the double click at the same place.
+        const QRect cell = view->visualRect(view->currentIndex());
+        const QPoint at = cell.isValid() ? cell.center() : QPoint(5, 5);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        QTest::mouseDClick(w, Qt::LeftButton);
+    }
+}
+
+void check(const QString& path, const QString& state) {
+    auto* button = qobject_cast<QAbstractButton*>(AutomationRunner::resolve(path));
+    if (!button) stepError(QStringLiteral("%1 is not a check box").arg(path));
+    const bool on = state == QLatin1String("on");
+    if (!on && state != QLatin1String("off")) stepError(QStringLiteral("check takes on or off"));
+    if (button->isChecked() != on) QTest::mouseClick(button, Qt::LeftButton);
+    if (button->isChecked() != on) stepError(QStringLiteral("%1 did not change").arg(path));
+}
+
+// A page by its caption or its name; of pages sharing a caption the one that is shown.
+void choosePage(const QString& path, const QString& page) {
+    auto* pages = qobject_cast<QTabWidget*>(AutomationRunner::resolve(path));
+    if (!pages) stepError(QStringLiteral("%1 is not a page control").arg(path));
+    bool hidden = false;
+    for (int i = 0; i < pages->count(); ++i) {
+        if (withoutAccelerator(pages->tabText(i)) == withoutAccelerator(page) ||
+            pages->widget(i)->objectName() == page) {
+            if (!pages->isTabVisible(i) || !pages->isTabEnabled(i)) {
+                hidden = true;
+                continue;
+            }
+            pages->setCurrentIndex(i);
+            return;
+        }
+    }
+    if (hidden) stepError(QStringLiteral("the page %1 cannot be chosen").arg(page));
+    stepError(QStringLiteral("%1 has no page %2").arg(path, page));
+}
+
+// `what` says whose text it is ("the clipboard holds").
+void expectText(const char* what, const QString& actual, const QString& expected) {
+    if (actual != expected)
+        stepError(QStringLiteral("%1 %2").arg(QLatin1String(what), talvo::host::Transcript::quote(actual)));
+}
+
+void setClock(const QString& offset) {
+    bool ok = false;
+    const qint64 seconds = offset.toLongLong(&ok);
+    if (!ok) stepError(QStringLiteral("set-clock takes whole seconds"));
+    db::setClockOffset(seconds);
+}
+
+void grab(const QString& path, const QString& file) {
+    if (!widgetOf(AutomationRunner::resolve(path), path)->grab().save(file))
+        stepError(QStringLiteral("cannot write %1").arg(file));
+}
+
+void expectWindowShown(const QString& name, bool expected) {
+    bool shown = false;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        shown = shown || (w->objectName() == name && w->isVisible());
+    if (shown != expected)
+        stepError(QStringLiteral("the window %1 is %2").arg(name, shown ? "shown" : "not shown"));
+}
+
+// Clock checks read two clocks at whole seconds: starting them just after a second turns keeps both reads
+// inside the same second.
+void waitNextSecond() {
+    const QTime now = QTime::currentTime();
+    QThread::msleep(static_cast<unsigned long>(1000 - now.msec() + 5));
+}
+
 } // namespace
 
 AutomationRunner::AutomationRunner(HostApp& host, std::vector<ScriptStep> steps,
@@ -262,127 +350,75 @@ QObject* AutomationRunner::resolve(const QString& path) {
     return found;
 }
 
+// The script language: one row per step, its syntax and what runs it. The parser reads scripts against
+// these rows and the runner runs each step through its own.
+struct AutomationRunner::Step {
+    talvo::host::StepSyntax syntax;
+    void (*run)(AutomationRunner& runner, const QStringList& a);
+};
+
+std::span<const AutomationRunner::Step> AutomationRunner::steps() {
+    using Tail = talvo::host::StepSyntax::Tail;
+    using R = AutomationRunner;
+    using A = const QStringList&;
+    static const Step table[] = {
+        {{"call", 1, 2}, [](R& r, A a) { r.m_host.call(a[0], a.value(1)); }},
+        {{"reload", 0, 0}, [](R& r, A) { r.m_host.reload(); }},
+        {{"open-freight", 0, 0}, [](R& r, A) { r.m_host.openFreight(); }},
+        {{"select", 3, -1},
+         [](R&, A a) { talvo::host::GridDriver(resolve(a[0]), a[0]).selectRows(a[1], a.mid(2)); }},
+        {{"set-cell", 3, 3, Tail::Joined},
+         [](R&, A a) { talvo::host::GridDriver(resolve(a[0]), a[0]).setCell(a[1], a[2]); }},
+        {{"click-title", 2, 2},
+         [](R&, A a) { talvo::host::GridDriver(resolve(a[0]), a[0]).clickTitle(a[1]); }},
+        {{"click", 1, 1}, [](R&, A a) { click(a[0]); }},
+        {{"dblclick", 1, 1}, [](R&, A a) { doubleClick(widgetOf(resolve(a[0]), a[0])); }},
+        {{"type", 1, 2, Tail::Joined}, [](R& r, A a) { r.typeText(resolve(a[0]), a.value(1)); }},
+        {{"key", 2, 2}, [](R& r, A a) { r.pressKey(resolve(a[0]), a[1]); }},
+        {{"focus", 1, 1}, [](R&, A a) { focusControl(widgetOf(resolve(a[0]), a[0])); }},
+        {{"choose", 2, 2, Tail::Joined}, [](R& r, A a) { r.choose(resolve(a[0]), a[1]); }},
+        {{"check", 2, 2}, [](R&, A a) { check(a[0], a[1]); }},
+        {{"tab", 2, 2, Tail::Joined}, [](R&, A a) { choosePage(a[0], a[1]); }},
+        {{"expect", 2, 3, Tail::Joined}, [](R& r, A a) { r.expect(resolve(a[0]), a[1], a.value(2)); }},
+        {{"answer", 1, 1}, [](R& r, A a) { r.m_answers.push_back(a[0]); }},
+        {{"prompt", 0, 1, Tail::Joined}, [](R& r, A a) { r.m_prompts.push_back(a.value(0)); }},
+        {{"prompt-cancel", 0, 0}, [](R& r, A) { r.m_prompts.push_back(std::nullopt); }},
+        {{"expect-message", 0, 1, Tail::Joined},
+         [](R& r, A a) { expectText("the last message was", r.m_lastMessage, a.value(0)); }},
+        {{"sql", 1, 1, Tail::Raw}, [](R& r, A a) { r.m_host.connection().execute(a[0]); }},
+        {{"expect-sql", 1, 2, Tail::Joined},
+         [](R& r, A a) {
+             expectText("the statement gave", r.m_host.connection().selectValue(a[0]).asString(), a.value(1));
+         }},
+        {{"set-clock", 1, 1}, [](R&, A a) { setClock(a[0]); }},
+        {{"dump", 2, 2}, [](R& r, A a) { r.dump(resolve(a[0]), a[1]); }},
+        {{"grab", 2, 2}, [](R&, A a) { grab(a[0], a[1]); }},
+        {{"save-preview", 1, 1}, [](R&, A a) { talvo::host::PreviewSaver::save(a[0]); }},
+        {{"close", 1, 1}, [](R& r, A a) { r.closeWindow(resolve(a[0])); }},
+        {{"expect-clipboard", 0, 1, Tail::Joined},
+         [](R&, A a) { expectText("the clipboard holds", vcl::Clipboard()->AsText(), a.value(0)); }},
+        {{"expect-window", 1, 1}, [](R&, A a) { expectWindowShown(a[0], true); }},
+        {{"expect-no-window", 1, 1}, [](R&, A a) { expectWindowShown(a[0], false); }},
+        {{"wait-next-second", 0, 0}, [](R&, A) { waitNextSecond(); }},
+    };
+    return table;
+}
+
+const talvo::host::StepSyntax* AutomationRunner::syntaxOf(const QString& verb) {
+    const Step* step = find(verb);
+    return step ? &step->syntax : nullptr;
+}
+
+const AutomationRunner::Step* AutomationRunner::find(const QString& verb) {
+    for (const Step& step : steps())
+        if (verb == QLatin1String(step.syntax.verb)) return &step;
+    return nullptr;
+}
+
 void AutomationRunner::execute(const ScriptStep& step) {
-    const QString& verb = step.verb;
-    const QStringList& a = step.args;
-    if (verb == QLatin1String("call")) {
-        m_host.call(a[0], a.value(1));
-    } else if (verb == QLatin1String("reload")) {
-        m_host.reload();
-    } else if (verb == QLatin1String("open-freight")) {
-        m_host.openFreight();
-    } else if (verb == QLatin1String("select")) {
-        talvo::host::GridDriver(resolve(a[0]), a[0]).selectRows(a[1], a.mid(2));
-    } else if (verb == QLatin1String("set-cell")) {
-        talvo::host::GridDriver(resolve(a[0]), a[0]).setCell(a[1], a[2]);
-    } else if (verb == QLatin1String("click-title")) {
-        talvo::host::GridDriver(resolve(a[0]), a[0]).clickTitle(a[1]);
-    } else if (verb == QLatin1String("click")) {
-        QObject* target = resolve(a[0]);
-        if (auto* action = qobject_cast<QAction*>(target)) {
-            if (!action->isEnabled()) stepError(QStringLiteral("%1 is disabled").arg(a[0]));
-            action->trigger();
-            return;
-        }
-        QWidget* w = widgetOf(target, a[0]);
-        if (!w->isEnabled() || !w->isVisible())
-            stepError(QStringLiteral("%1 is %2").arg(a[0], w->isEnabled() ? "hidden" : "disabled"));
-        QTest::mouseClick(w, Qt::LeftButton);
-    } else if (verb == QLatin1String("dblclick")) {
-        QWidget* w = widgetOf(resolve(a[0]), a[0]);
-        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
-            // As a user's double click arrives: a click, then the double click at the same place.
-            const QRect cell = view->visualRect(view->currentIndex());
-            const QPoint at = cell.isValid() ? cell.center() : QPoint(5, 5);
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
-        } else {
-            QTest::mouseDClick(w, Qt::LeftButton);
-        }
-    } else if (verb == QLatin1String("type")) {
-        typeText(resolve(a[0]), a.value(1));
-    } else if (verb == QLatin1String("key")) {
-        pressKey(resolve(a[0]), a[1]);
-    } else if (verb == QLatin1String("focus")) {
-        focusControl(widgetOf(resolve(a[0]), a[0]));
-    } else if (verb == QLatin1String("choose")) {
-        choose(resolve(a[0]), a[1]);
-    } else if (verb == QLatin1String("check")) {
-        auto* button = qobject_cast<QAbstractButton*>(resolve(a[0]));
-        if (!button) stepError(QStringLiteral("%1 is not a check box").arg(a[0]));
-        const bool on = a[1] == QLatin1String("on");
-        if (!on && a[1] != QLatin1String("off")) stepError(QStringLiteral("check takes on or off"));
-        if (button->isChecked() != on) QTest::mouseClick(button, Qt::LeftButton);
-        if (button->isChecked() != on) stepError(QStringLiteral("%1 did not change").arg(a[0]));
-    } else if (verb == QLatin1String("tab")) {
-        auto* pages = qobject_cast<QTabWidget*>(resolve(a[0]));
-        if (!pages) stepError(QStringLiteral("%1 is not a page control").arg(a[0]));
-        // A page by its caption or its name; of pages sharing a caption the one that is shown.
-        bool hidden = false;
-        for (int i = 0; i < pages->count(); ++i) {
-            if (withoutAccelerator(pages->tabText(i)) == withoutAccelerator(a[1]) ||
-                pages->widget(i)->objectName() == a[1]) {
-                if (!pages->isTabVisible(i) || !pages->isTabEnabled(i)) {
-                    hidden = true;
-                    continue;
-                }
-                pages->setCurrentIndex(i);
-                return;
-            }
-        }
-        if (hidden) stepError(QStringLiteral("the page %1 cannot be chosen").arg(a[1]));
-        stepError(QStringLiteral("%1 has no page %2").arg(a[0], a[1]));
-    } else if (verb == QLatin1String("expect")) {
-        expect(resolve(a[0]), a[1], a.value(2));
-    } else if (verb == QLatin1String("answer")) {
-        m_answers.push_back(a[0]);
-    } else if (verb == QLatin1String("prompt")) {
-        m_prompts.push_back(a.value(0));
-    } else if (verb == QLatin1String("prompt-cancel")) {
-        m_prompts.push_back(std::nullopt);
-    } else if (verb == QLatin1String("expect-message")) {
-        if (m_lastMessage != a.value(0))
-            stepError(
-                QStringLiteral("the last message was %1").arg(talvo::host::Transcript::quote(m_lastMessage)));
-    } else if (verb == QLatin1String("expect-clipboard")) {
-        const QString clip = vcl::Clipboard()->AsText();
-        if (clip != a.value(0))
-            stepError(QStringLiteral("the clipboard holds %1").arg(talvo::host::Transcript::quote(clip)));
-    } else if (verb == QLatin1String("sql")) {
-        m_host.connection().execute(a[0]);
-    } else if (verb == QLatin1String("expect-sql")) {
-        const QString value = m_host.connection().selectValue(a[0]).asString();
-        if (value != a.value(1))
-            stepError(QStringLiteral("the statement gave %1").arg(talvo::host::Transcript::quote(value)));
-    } else if (verb == QLatin1String("set-clock")) {
-        bool ok = false;
-        const qint64 seconds = a[0].toLongLong(&ok);
-        if (!ok) stepError(QStringLiteral("set-clock takes whole seconds"));
-        db::setClockOffset(seconds);
-    } else if (verb == QLatin1String("dump")) {
-        dump(resolve(a[0]), a[1]);
-    } else if (verb == QLatin1String("grab")) {
-        if (!widgetOf(resolve(a[0]), a[0])->grab().save(a[1]))
-            stepError(QStringLiteral("cannot write %1").arg(a[1]));
-    } else if (verb == QLatin1String("save-preview")) {
-        talvo::host::PreviewSaver::save(a[0]);
-    } else if (verb == QLatin1String("close")) {
-        closeWindow(resolve(a[0]));
-    } else if (verb == QLatin1String("expect-window") || verb == QLatin1String("expect-no-window")) {
-        bool shown = false;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            shown = shown || (w->objectName() == a[0] && w->isVisible());
-        if (shown != (verb == QLatin1String("expect-window")))
-            stepError(QStringLiteral("the window %1 is %2").arg(a[0], shown ? "shown" : "not shown"));
-    } else if (verb == QLatin1String("wait-next-second")) {
-        // Clock checks read two clocks at whole seconds: starting them just after a second turns keeps
-        // both reads inside the same second.
-        const QTime now = QTime::currentTime();
-        QThread::msleep(static_cast<unsigned long>(1000 - now.msec() + 5));
-    } else {
-        stepError(QStringLiteral("unknown step %1").arg(verb));
-    }
+    const Step* found = find(step.verb);
+    if (!found) stepError(QStringLiteral("unknown step %1").arg(step.verb));
+    found->run(*this, step.args);
 }
 
 void AutomationRunner::expect(QObject* target, const QString& property, const QString& value) {

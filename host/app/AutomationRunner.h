@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <span>
 #include <vector>
 
 class HostApp;
@@ -42,7 +43,14 @@ public:
     // Finds a window by objectName and then each child by objectName, separated by dots.
     static QObject* resolve(const QString& path);
 
+    // The syntax of a step the runner knows (nullptr for none): what scripts are parsed against.
+    static const talvo::host::StepSyntax* syntaxOf(const QString& verb);
+
 private:
+    struct Step;
+    static std::span<const Step> steps();
+    static const Step* find(const QString& verb);
+
     void tick();
     void execute(const talvo::host::ScriptStep& step);
     void fail(int line, const QString& reason);

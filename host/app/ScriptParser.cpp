@@ -2,59 +2,9 @@
 
 #include <QFile>
 
-#include <algorithm>
-#include <array>
-
 namespace talvo::host {
 
 namespace {
-
-// Argument counts of each verb; `rest` joins surplus words into the last argument.
-struct VerbRule {
-    const char* verb;
-    int minArgs;
-    int maxArgs; // -1: any number
-    bool rest;
-};
-
-constexpr std::array<VerbRule, 30> kVerbs{{
-    {"call", 1, 2, false},
-    {"reload", 0, 0, false},
-    {"open-freight", 0, 0, false},
-    {"select", 3, -1, false},
-    {"set-cell", 3, 3, true},
-    {"click-title", 2, 2, false},
-    {"click", 1, 1, false},
-    {"dblclick", 1, 1, false},
-    {"type", 1, 2, true},
-    {"key", 2, 2, false},
-    {"focus", 1, 1, false},
-    {"choose", 2, 2, true},
-    {"check", 2, 2, false},
-    {"tab", 2, 2, true},
-    {"expect", 2, 3, true},
-    {"answer", 1, 1, false},
-    {"prompt", 0, 1, true},
-    {"prompt-cancel", 0, 0, false},
-    {"expect-message", 0, 1, true},
-    {"sql", 1, 1, true},
-    {"expect-sql", 1, 2, true},
-    {"set-clock", 1, 1, false},
-    {"dump", 2, 2, false},
-    {"grab", 2, 2, false},
-    {"save-preview", 1, 1, false},
-    {"close", 1, 1, false},
-    {"expect-clipboard", 0, 1, true},
-    {"expect-window", 1, 1, false},
-    {"expect-no-window", 1, 1, false},
-    {"wait-next-second", 0, 0, false},
-}};
-
-const VerbRule* findRule(const QString& verb) {
-    auto it = std::find_if(kVerbs.begin(), kVerbs.end(),
-                           [&](const VerbRule& r) { return verb == QLatin1String(r.verb); });
-    return it == kVerbs.end() ? nullptr : &*it;
-}
 
 QChar unescape(QChar c) {
     switch (c.unicode()) {
@@ -92,7 +42,7 @@ QString quoteIfNeeded(const QString& word) {
 QString ScriptStep::describe() const {
     QString out = verb;
     for (const QString& a : args)
-        out += QLatin1Char(' ') + (verb == QLatin1String("sql") ? a : quoteIfNeeded(a));
+        out += QLatin1Char(' ') + (raw ? a : quoteIfNeeded(a));
     return out;
 }
 
@@ -132,7 +82,39 @@ QStringList ScriptParser::split(const QString& line, int lineNumber) {
     return words;
 }
 
-std::vector<ScriptStep> ScriptParser::parse(const QString& text) {
+namespace {
+
+// The arguments of a step's line (the verb's words left out), read as its syntax says.
+QStringList arguments(const StepSyntax& rule, const QString& line, qsizetype verbLength, int lineNumber) {
+    if (rule.tail == StepSyntax::Tail::Raw) {
+        // The statement is sent as written: quotes and blanks are the database's business.
+        const QString rest = line.mid(verbLength).trimmed();
+        return rest.isEmpty() ? QStringList() : QStringList{rest};
+    }
+    QStringList args = ScriptParser::split(line, lineNumber);
+    args.removeFirst();
+    if (rule.tail == StepSyntax::Tail::Joined && rule.maxArgs > 0 && args.size() > rule.maxArgs) {
+        const QStringList tail = args.mid(rule.maxArgs - 1);
+        args = args.mid(0, rule.maxArgs - 1);
+        args << tail.join(QLatin1Char(' '));
+    }
+    return args;
+}
+
+void checkCount(const StepSyntax& rule, int count, int lineNumber) {
+    if (count >= rule.minArgs && (rule.maxArgs < 0 || count <= rule.maxArgs)) return;
+    const QString expected = rule.maxArgs < 0 ? QStringLiteral("at least %1").arg(rule.minArgs)
+                             : rule.minArgs == rule.maxArgs
+                                 ? QString::number(rule.minArgs)
+                                 : QStringLiteral("%1 to %2").arg(rule.minArgs).arg(rule.maxArgs);
+    throw ScriptError(lineNumber, QStringLiteral("\"%1\" takes %2 argument(s), got %3")
+                                      .arg(QLatin1String(rule.verb), expected)
+                                      .arg(count));
+}
+
+} // namespace
+
+std::vector<ScriptStep> ScriptParser::parse(const QString& text, const StepSyntaxLookup& syntax) {
     std::vector<ScriptStep> steps;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype n = 0; n < lines.size(); ++n) {
@@ -145,42 +127,21 @@ std::vector<ScriptStep> ScriptParser::parse(const QString& text) {
         ScriptStep step;
         step.line = lineNumber;
         step.verb = trimmed.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-        const VerbRule* rule = findRule(step.verb);
+        const StepSyntax* rule = syntax(step.verb);
         if (!rule) throw ScriptError(lineNumber, QStringLiteral("unknown step \"%1\"").arg(step.verb));
-
-        if (step.verb == QLatin1String("sql")) {
-            // The statement is sent as written: quotes and blanks are the database's business.
-            const QString statement = trimmed.mid(step.verb.size()).trimmed();
-            if (!statement.isEmpty()) step.args << statement;
-        } else {
-            step.args = split(trimmed, lineNumber);
-            step.args.removeFirst();
-            if (rule->rest && rule->maxArgs > 0 && step.args.size() > rule->maxArgs) {
-                const QStringList tail = step.args.mid(rule->maxArgs - 1);
-                step.args = step.args.mid(0, rule->maxArgs - 1);
-                step.args << tail.join(QLatin1Char(' '));
-            }
-        }
-        const int count = int(step.args.size());
-        if (count < rule->minArgs || (rule->maxArgs >= 0 && count > rule->maxArgs)) {
-            const QString expected = rule->maxArgs < 0 ? QStringLiteral("at least %1").arg(rule->minArgs)
-                                     : rule->minArgs == rule->maxArgs
-                                         ? QString::number(rule->minArgs)
-                                         : QStringLiteral("%1 to %2").arg(rule->minArgs).arg(rule->maxArgs);
-            throw ScriptError(
-                lineNumber,
-                QStringLiteral("\"%1\" takes %2 argument(s), got %3").arg(step.verb, expected).arg(count));
-        }
+        step.args = arguments(*rule, trimmed, step.verb.size(), lineNumber);
+        step.raw = rule->tail == StepSyntax::Tail::Raw;
+        checkCount(*rule, int(step.args.size()), lineNumber);
         steps.push_back(std::move(step));
     }
     return steps;
 }
 
-std::vector<ScriptStep> ScriptParser::parseFile(const QString& path) {
+std::vector<ScriptStep> ScriptParser::parseFile(const QString& path, const StepSyntaxLookup& syntax) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw ScriptError(0, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    return parse(QString::fromUtf8(file.readAll()));
+    return parse(QString::fromUtf8(file.readAll()), syntax);
 }
 
 } // namespace talvo::host

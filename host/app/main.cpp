@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
     std::vector<talvo::host::ScriptStep> steps;
     if (parser.isSet(scriptOption)) {
         try {
-            steps = talvo::host::ScriptParser::parseFile(parser.value(scriptOption));
+            steps =
+                talvo::host::ScriptParser::parseFile(parser.value(scriptOption), AutomationRunner::syntaxOf);
         } catch (const talvo::host::ScriptError& e) {
             std::fprintf(stderr, "talvo-host: %s: %s\n", qPrintable(parser.value(scriptOption)), e.what());
             return 2;

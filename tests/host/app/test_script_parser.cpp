@@ -1,3 +1,4 @@
+#include "AutomationRunner.h"
 #include "ScriptStep.h"
 #include "Transcript.h"
 
@@ -9,19 +10,28 @@ using talvo::host::ScriptError;
 using talvo::host::ScriptParser;
 using talvo::host::Transcript;
 
+namespace {
+
+// Scripts are read against the runner's own steps.
+std::vector<talvo::host::ScriptStep> parse(const QString& text) {
+    return ScriptParser::parse(text, AutomationRunner::syntaxOf);
+}
+
+} // namespace
+
 TEST(ScriptParser, ReadsStepsSkippingCommentsAndBlankLines) {
-    const auto steps = ScriptParser::parse(
-        QStringLiteral("# a tour\n"
-                       "\n"
-                       "call ex_tipo_comissao modal\r\n"
-                       "  type F_Tipo_Comissao.Edit1 \"  two  blanks \"\n"
-                       "expect F_Erro.Memo1 text Linha um\n"
-                       "sql delete from talvo.talvo_session where name = 'a  b'\n"
-                       "expect-sql \"select count(*) from t\" 0\n"
-                       "select F_Fretes_CTRC.DBGrid1 NUMERO_CTRC 101 103\n"
-                       "expect-clipboard \"a\\r\\nb\\\"c\"\n"
-                       "set-cell F_X.grdIndicadoresDBTableView1 TIPO_COMISSAO Prêmio fixo\n"
-                       "click-title F_X.DBGrid2 DESCRICAO_LINHA\n"));
+    const auto steps =
+        parse(QStringLiteral("# a tour\n"
+                             "\n"
+                             "call ex_tipo_comissao modal\r\n"
+                             "  type F_Tipo_Comissao.Edit1 \"  two  blanks \"\n"
+                             "expect F_Erro.Memo1 text Linha um\n"
+                             "sql delete from talvo.talvo_session where name = 'a  b'\n"
+                             "expect-sql \"select count(*) from t\" 0\n"
+                             "select F_Fretes_CTRC.DBGrid1 NUMERO_CTRC 101 103\n"
+                             "expect-clipboard \"a\\r\\nb\\\"c\"\n"
+                             "set-cell F_X.grdIndicadoresDBTableView1 TIPO_COMISSAO Prêmio fixo\n"
+                             "click-title F_X.DBGrid2 DESCRICAO_LINHA\n"));
     ASSERT_EQ(steps.size(), 9u);
     EXPECT_EQ(steps[0].line, 3);
     EXPECT_EQ(steps[0].verb, "call");
@@ -41,7 +51,7 @@ TEST(ScriptParser, ReadsStepsSkippingCommentsAndBlankLines) {
 }
 
 TEST(ScriptParser, EmptyQuotedArgumentIsKept) {
-    const auto steps = ScriptParser::parse(QStringLiteral("expect F_Erro.Memo1 text \"\""));
+    const auto steps = parse(QStringLiteral("expect F_Erro.Memo1 text \"\""));
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0].args, QStringList({"F_Erro.Memo1", "text", ""}));
 }
@@ -67,7 +77,7 @@ TEST(ScriptParser, RejectsBadLinesWithTheirNumber) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         try {
-            ScriptParser::parse(QString::fromUtf8(c.script));
+            parse(QString::fromUtf8(c.script));
             ADD_FAILURE() << "no error";
         } catch (const ScriptError& e) {
             EXPECT_EQ(e.line(), c.line);
@@ -77,7 +87,7 @@ TEST(ScriptParser, RejectsBadLinesWithTheirNumber) {
 }
 
 TEST(ScriptParser, DescribeQuotesWhatNeedsIt) {
-    const auto steps = ScriptParser::parse(QStringLiteral("type A.B \"x y\"\nsql select 'a b' from dual"));
+    const auto steps = parse(QStringLiteral("type A.B \"x y\"\nsql select 'a b' from dual"));
     EXPECT_EQ(steps[0].describe(), "type A.B \"x y\"");
     EXPECT_EQ(steps[1].describe(), "sql select 'a b' from dual");
 }
