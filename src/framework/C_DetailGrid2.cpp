@@ -192,6 +192,27 @@ TsiLang* CriaIdiomaDetalhe(TForm* form, const QString& name, bool botoes) {
     return l;
 }
 
+std::tuple<TPopupMenu*, TMenuItem*, TMenuItem*, TMenuItem*, TMenuItem*, TPopupMenu*, TMenuItem*, TMenuItem*,
+           TMenuItem*>
+CriaMenusDetalhe(QObject* form, const QKeySequence& modifica) {
+    auto* janela = new TPopupMenu(form, QStringLiteral("PopupMenu1"));
+    TMenuItem* novo =
+        janela->AddItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), QKeySequence(Qt::Key_Insert));
+    TMenuItem* grava = janela->AddItem(QStringLiteral("Grava1"), QStringLiteral("&Grava"),
+                                       QKeySequence(Qt::CTRL | Qt::Key_S));
+    TMenuItem* separador = janela->AddItem(QStringLiteral("N1"), QStringLiteral("-"));
+    TMenuItem* sair =
+        janela->AddItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), QKeySequence(Qt::Key_Escape));
+    auto* filhos = new TPopupMenu(form, QStringLiteral("PopupMenu2"));
+    TMenuItem* adiciona = filhos->AddItem(QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
+                                          QKeySequence(Qt::Key_Insert));
+    TMenuItem* modificaItem =
+        filhos->AddItem(QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), modifica);
+    TMenuItem* exclui = filhos->AddItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                                        QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    return {janela, novo, grava, separador, sair, filhos, adiciona, modificaItem, exclui};
+}
+
 void LigaIdiomaDetalhe(TsiLang* idioma) {
     if (!idioma->LangDispatcher() && DataModule_Library)
         idioma->setLangDispatcher(DataModule_Library->siLangDispatcher_Main);
@@ -251,15 +272,8 @@ void TF_DetailGrid2::buildControls() {
     B_Grava = ui.B_Grava;
     B_Sair = ui.B_Sair;
 
-    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
-    Grava1 = PopupMenu1->AddItem("Grava1", "&Grava", QKeySequence(Qt::CTRL | Qt::Key_S));
-    N1 = PopupMenu1->AddItem("N1", "-");
-    Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", QKeySequence(Qt::Key_Escape));
-    PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
-    Adiciona1 = PopupMenu2->AddItem("Adiciona1", "&Adiciona", QKeySequence(Qt::Key_Insert));
-    Modifica1 = PopupMenu2->AddItem("Modifica1", "&Modifica", QKeySequence(Qt::ALT | Qt::Key_Return));
-    Exclui1 = PopupMenu2->AddItem("Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    std::tie(PopupMenu1, Novo1, Grava1, N1, Sair1, PopupMenu2, Adiciona1, Modifica1, Exclui1) =
+        CriaMenusDetalhe(this, QKeySequence(Qt::ALT | Qt::Key_Return));
     setPopupMenu(PopupMenu1);
 }
 

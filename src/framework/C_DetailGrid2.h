@@ -7,6 +7,9 @@
 
 #include <array>
 #include <functional>
+#include <tuple>
+
+class QKeySequence;
 
 namespace talvo::db {
 class TQuery;
@@ -65,6 +68,13 @@ void HandOverFocusedField(talvo::vcl::TForm* form, bool always);
 // `botoes` also of their tool bar buttons) and of the child-row menu, and the questions "IDS_0" and
 // "IDS_1", in Portuguese, Spanish and English.
 talvo::lang::TsiLang* CriaIdiomaDetalhe(talvo::vcl::TForm* form, const QString& name, bool botoes);
+// The pop-up menus of a detail window, in this order for std::tie into its members: "PopupMenu1" for the
+// window ("Novo1" on Insert, "Grava1" on Ctrl+S, the separator "N1", "Sair1" on Escape) and "PopupMenu2"
+// for its child rows ("Adiciona1" on Insert, "Modifica1" on `modifica`, "Exclui1" on Ctrl+Delete).
+std::tuple<talvo::vcl::TPopupMenu*, talvo::vcl::TMenuItem*, talvo::vcl::TMenuItem*, talvo::vcl::TMenuItem*,
+           talvo::vcl::TMenuItem*, talvo::vcl::TPopupMenu*, talvo::vcl::TMenuItem*, talvo::vcl::TMenuItem*,
+           talvo::vcl::TMenuItem*>
+CriaMenusDetalhe(QObject* form, const QKeySequence& modifica);
 // Links the component to the library's language dispatcher, once the data module exists.
 void LigaIdiomaDetalhe(talvo::lang::TsiLang* idioma);
 

@@ -49,15 +49,8 @@ void TF_DetailGrid5::buildControls() {
     Template_Separator2 = ui.Template_Separator2;
     B_Sair = ui.B_Sair;
 
-    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
-    Grava1 = PopupMenu1->AddItem("Grava1", "&Grava", QKeySequence(Qt::CTRL | Qt::Key_S));
-    N1 = PopupMenu1->AddItem("N1", "-");
-    Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", QKeySequence(Qt::Key_Escape));
-    PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
-    Adiciona1 = PopupMenu2->AddItem("Adiciona1", "&Adiciona", QKeySequence(Qt::Key_Insert));
-    Modifica1 = PopupMenu2->AddItem("Modifica1", "&Modifica", QKeySequence(Qt::Key_Return));
-    Exclui1 = PopupMenu2->AddItem("Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    std::tie(PopupMenu1, Novo1, Grava1, N1, Sair1, PopupMenu2, Adiciona1, Modifica1, Exclui1) =
+        CriaMenusDetalhe(this, QKeySequence(Qt::Key_Return));
     setPopupMenu(PopupMenu1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui_C_PesquisaGlobal.h"
 
+#include "search/SearchDialogWiring.h"
 #include "search/SqlText.h"
 #include "search/TitleOrdering.h"
 
@@ -16,6 +17,8 @@
 #include "vcl/TMenuItem.h"
 #include "vcl/TPopupMenu.h"
 #include "vcl/TRadioButton.h"
+
+#include <tuple>
 
 using namespace talvo;
 using namespace talvo::vcl;
@@ -96,24 +99,14 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* owner) : TForm(owner) {
     Word_Search = ui.Word_Search;
     B_Pesquisar = ui.B_Pesquisar;
     DBGrid1 = ui.DBGrid1;
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgRowSelect |
-                        dgAlwaysShowSelection);
+    SearchDialogWiring::setUpGrid(DBGrid1);
 
-    Query = new db::TQuery(this);
-    Query->setObjectName(QStringLiteral("Query"));
+    std::tie(Query, DataSource1) = SearchDialogWiring::createData(this);
     Query->setDatabaseName(QStringLiteral("Data_Base"));
-    DataSource1 = new db::TDataSource(this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DataSource1->setDataSet(Query);
 
-    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", QKeySequence(Qt::Key_F3));
-    OK1 = PopupMenu1->AddItem("OK1", "OK", QKeySequence(Qt::Key_Return));
-    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", QKeySequence(Qt::Key_Escape));
+    std::tie(PopupMenu1, Pesquisar1, OK1, Cancela1, PopupMenu2, Localizar1) =
+        SearchDialogWiring::createMenus(this, {"Pesquisar1", "&Pesquisar"}, {"Localizar1", "&Localizar"});
     setControlPopupMenu(DBGrid1, PopupMenu1);
-    PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
-    Localizar1 = PopupMenu2->AddItem("Localizar1", "&Localizar", QKeySequence(Qt::Key_Return));
     setControlPopupMenu(Panel_Pesquisa, PopupMenu2);
 }
 

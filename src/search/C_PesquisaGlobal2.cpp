@@ -2,6 +2,7 @@
 
 #include "ui_C_PesquisaGlobal2.h"
 
+#include "search/SearchDialogWiring.h"
 #include "search/SearchQuery.h"
 
 #include "db/TDataSource.h"
@@ -13,6 +14,8 @@
 #include "vcl/TMenuItem.h"
 #include "vcl/TPopupMenu.h"
 #include "vcl/TRadioButton.h"
+
+#include <tuple>
 
 using namespace talvo;
 using namespace talvo::vcl;
@@ -35,23 +38,13 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* owner) : TForm(owner) {
     RadioButton2 = ui.RadioButton2;
     RadioButton3 = ui.RadioButton3;
     DBGrid1 = ui.DBGrid1;
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgRowSelect |
-                        dgAlwaysShowSelection);
+    SearchDialogWiring::setUpGrid(DBGrid1);
 
-    Query = new db::TQuery(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    DataSource1 = new db::TDataSource(this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DataSource1->setDataSet(Query);
+    std::tie(Query, DataSource1) = SearchDialogWiring::createData(this);
 
-    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = PopupMenu1->AddItem("Pesquisar1", "&Pesquisar", QKeySequence(Qt::Key_F3));
-    OK1 = PopupMenu1->AddItem("OK1", "OK", QKeySequence(Qt::Key_Return));
-    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", QKeySequence(Qt::Key_Escape));
+    std::tie(PopupMenu1, Pesquisar1, OK1, Cancela1, PopupMenu2, Localizar1) =
+        SearchDialogWiring::createMenus(this, {"Pesquisar1", "&Pesquisar"}, {"Localizar1", "&Localizar"});
     setPopupMenu(PopupMenu1);
-    PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
-    Localizar1 = PopupMenu2->AddItem("Localizar1", "&Localizar", QKeySequence(Qt::Key_Return));
     setControlPopupMenu(Word_Search, PopupMenu2);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui_C_PesquisaGlobal5.h"
 
+#include "search/SearchDialogWiring.h"
 #include "search/SearchQuery.h"
 
 #include "db/TDataSource.h"
@@ -14,6 +15,8 @@
 #include "vcl/TMenuItem.h"
 #include "vcl/TPopupMenu.h"
 #include "vcl/TRadioButton.h"
+
+#include <tuple>
 
 using namespace talvo;
 using namespace talvo::vcl;
@@ -47,23 +50,13 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner) : TForm(owner) {
     RadioButton2 = ui.RadioButton2;
     RadioButton3 = ui.RadioButton3;
     DBGrid1 = ui.DBGrid1;
-    DBGrid1->setReadOnly(true);
-    DBGrid1->setOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgRowSelect |
-                        dgAlwaysShowSelection);
+    SearchDialogWiring::setUpGrid(DBGrid1);
 
-    Query = new db::TQuery(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    DataSource1 = new db::TDataSource(this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DataSource1->setDataSet(Query);
+    std::tie(Query, DataSource1) = SearchDialogWiring::createData(this);
 
-    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", QKeySequence(Qt::Key_F3));
-    OK1 = PopupMenu1->AddItem("OK1", "OK", QKeySequence(Qt::Key_Return));
-    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", QKeySequence(Qt::Key_Escape));
+    std::tie(PopupMenu1, Localizar1, OK1, Cancela1, PopupMenu2, Localizar2) =
+        SearchDialogWiring::createMenus(this, {"Localizar1", "&Localizar"}, {"Localizar2", "Localizar"});
     setPopupMenu(PopupMenu1);
-    PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
-    Localizar2 = PopupMenu2->AddItem("Localizar2", "Localizar", QKeySequence(Qt::Key_Return));
     setControlPopupMenu(Word_Search, PopupMenu2);
 }
 

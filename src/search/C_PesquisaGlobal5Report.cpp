@@ -3,6 +3,7 @@
 #include "ui_C_PesquisaGlobal5Report.h"
 
 #include "search/C_PesquisaGlobal5.h"
+#include "search/SearchDialogWiring.h"
 #include "search/SearchQuery.h"
 
 #include "core/Exception.h"
@@ -22,6 +23,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+
+#include <tuple>
 
 using namespace talvo;
 using namespace talvo::vcl;
@@ -61,24 +64,16 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : TForm(owner
     btnDesmarcarTodos->setGlyph(style()->standardIcon(QStyle::SP_DialogCancelButton));
     btnInverterSelecao->setGlyph(style()->standardIcon(QStyle::SP_BrowserReload));
 
-    Query = new db::TQuery(this);
-    Query->setObjectName(QStringLiteral("Query"));
+    std::tie(Query, DataSource1) = SearchDialogWiring::createData(this);
     // Marks stay in the local cache: the update object holds no statements.
     UpdateSQL1 = new db::TUpdateSQL(this);
     UpdateSQL1->setObjectName(QStringLiteral("UpdateSQL1"));
     Query->setCachedUpdates(true);
     Query->setUpdateObject(UpdateSQL1);
-    DataSource1 = new db::TDataSource(this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DataSource1->setDataSet(Query);
 
-    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", QKeySequence(Qt::Key_F3));
-    OK1 = PopupMenu1->AddItem("OK1", "OK", QKeySequence(Qt::Key_Return));
-    Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", QKeySequence(Qt::Key_Escape));
+    std::tie(PopupMenu1, Localizar1, OK1, Cancela1, PopupMenu2, Localizar2) =
+        SearchDialogWiring::createMenus(this, {"Localizar1", "&Localizar"}, {"Localizar2", "Localizar"});
     setPopupMenu(PopupMenu1);
-    PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
-    Localizar2 = PopupMenu2->AddItem("Localizar2", "Localizar", QKeySequence(Qt::Key_Return));
     setControlPopupMenu(Word_Search, PopupMenu2);
 
     // Column 0 is the mark (a check box, the only column the user edits), then nine data columns, then

@@ -4,6 +4,7 @@
 #include "search/C_PesquisaGlobal.h"
 #include "search/C_PesquisaGlobal2.h"
 #include "search/C_PesquisaGlobal5.h"
+#include "search/C_PesquisaGlobal5Report.h"
 
 #include "core/Exception.h"
 #include "db/StatementTrace.h"
@@ -16,10 +17,13 @@
 #include "vcl/TEdit.h"
 #include "vcl/TMenuItem.h"
 #include "vcl/TPanel.h"
+#include "vcl/TPopupMenu.h"
 #include "vcl/TRadioButton.h"
 #include "vcl/TSpeedButton.h"
 
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +219,55 @@ TEST_F(PesquisaTest, ExtendedSearchHidesRowid) {
     });
     // ResultField counts the statement's columns, ROWID included.
     EXPECT_EQ(dialog->Open("SELECT rowid, CODIGO, NOME FROM ITEM", 2, 3, 1, pgWordSearch, "").asInteger(), 2);
+}
+
+// A dialog's menu items as "name text shortcut".
+QStringList menuItems(QObject* dialog, const char* menu) {
+    auto* popup = dialog->findChild<vcl::TPopupMenu*>(QString::fromLatin1(menu));
+    if (!popup) return {QStringLiteral("no %1").arg(QLatin1String(menu))};
+    QStringList items;
+    for (const vcl::TMenuItem* item : popup->Items())
+        items << item->objectName() + ' ' + item->text() + ' ' + item->shortcut().toString();
+    return items;
+}
+
+// Every search dialog shows its query through its data source and offers the same menus: search (F3), OK
+// and cancel on the dialog, find (Enter) on the search word.
+TEST_F(PesquisaTest, SearchDialogsShareTheirDataAndMenus) {
+    struct Case {
+        std::function<vcl::TForm*()> create;
+        QStringList dialogMenu;
+        QStringList wordMenu;
+    };
+    const QStringList okCancel{"OK1 OK Return", "Cancela1 Cancela Esc"};
+    const Case cases[] = {
+        {[] { return vcl::TForm::Create<TF_PesquisaGlobal>(); },
+         QStringList{"Pesquisar1 &Pesquisar F3"} + okCancel,
+         {"Localizar1 &Localizar Return"}},
+        {[] { return vcl::TForm::Create<TF_PesquisaGlobal2>(); },
+         QStringList{"Pesquisar1 &Pesquisar F3"} + okCancel,
+         {"Localizar1 &Localizar Return"}},
+        {[] { return vcl::TForm::Create<TF_PesquisaGlobal5>(); },
+         QStringList{"Localizar1 &Localizar F3"} + okCancel,
+         {"Localizar2 Localizar Return"}},
+        {[] { return vcl::TForm::Create<TF_PesquisaGlobal5Report>(); },
+         QStringList{"Localizar1 &Localizar F3"} + okCancel,
+         {"Localizar2 Localizar Return"}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<vcl::TForm> dialog(c.create());
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        auto* query = dialog->findChild<db::TQuery*>(QStringLiteral("Query"));
+        auto* source = dialog->findChild<db::TDataSource*>(QStringLiteral("DataSource1"));
+        ASSERT_TRUE(query && source);
+        EXPECT_EQ(source->DataSet(), query);
+        EXPECT_EQ(menuItems(dialog.get(), "PopupMenu1"), c.dialogMenu);
+        EXPECT_EQ(menuItems(dialog.get(), "PopupMenu2"), c.wordMenu);
+        if (auto* grid = dialog->findChild<vcl::TDBGrid*>(QStringLiteral("DBGrid1"))) {
+            EXPECT_TRUE(grid->ReadOnly());
+            EXPECT_TRUE(grid->Options() & vcl::dgRowSelect);
+        }
+    }
 }
 
 } // namespace

@@ -333,6 +333,24 @@ TEST_F(DetailGridTest, DetailGrid5FollowsTheLibraryLanguage) {
     EXPECT_EQ(user.boxes.last().text, "Desea borrar el registro?");
 }
 
+// Both detail windows offer the same menu keys but for "&Modifica": Alt+Enter in the first, Enter in the
+// second.
+TEST_F(DetailGridTest, DetailWindowsShareTheirMenuKeys) {
+    const auto keys = [](const vcl::TForm* window) {
+        QStringList items;
+        for (const char* menu : {"PopupMenu1", "PopupMenu2"})
+            for (const vcl::TMenuItem* item :
+                 window->findChild<vcl::TPopupMenu*>(QLatin1String(menu))->Items())
+                items << item->objectName() + ' ' + item->shortcut().toString();
+        return items;
+    };
+    const QStringList window{"Novo1 Ins", "Grava1 Ctrl+S", "N1 ", "Sair1 Esc", "Adiciona1 Ins"};
+    std::unique_ptr<TF_TestDetail2> detail2(vcl::TForm::Create<TF_TestDetail2>());
+    EXPECT_EQ(keys(detail2.get()), window + QStringList({"Modifica1 Alt+Return", "Exclui1 Ctrl+Del"}));
+    std::unique_ptr<TF_TestDetail5> detail5(vcl::TForm::Create<TF_TestDetail5>());
+    EXPECT_EQ(keys(detail5.get()), window + QStringList({"Modifica1 Return", "Exclui1 Ctrl+Del"}));
+}
+
 TEST_F(DetailGridTest, DetailGrid5ConsultGivesBackEarlierStates) {
     std::unique_ptr<TF_TestDetail5> window(vcl::TForm::Create<TF_TestDetail5>());
     window->Novo1->setEnabled(false);
