@@ -5,6 +5,7 @@
 #include "PreviewSaver.h"
 #include "TF_Fretes_CTRC.h"
 
+#include "core/AtomicFile.h"
 #include "db/Clock.h"
 #include "db/Connection.h"
 #include "db/TDataSet.h"
@@ -22,8 +23,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
-#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMetaProperty>
@@ -45,6 +47,17 @@ namespace {
 
 [[noreturn]] void stepError(const QString& reason) {
     throw std::runtime_error(reason.toStdString());
+}
+
+// A picture of the widget, in the format its file name says.
+void grabTo(QWidget* widget, const QString& file) {
+    QByteArray image;
+    QBuffer buffer(&image);
+    buffer.open(QIODevice::WriteOnly);
+    const QByteArray format = QFileInfo(file).suffix().toLower().toLatin1();
+    if (!widget->grab().save(&buffer, format.isEmpty() ? "png" : format.constData()))
+        stepError(QStringLiteral("cannot write %1: no image format for it").arg(file));
+    AtomicFile::write(file, image); // a failure fails the step
 }
 
 QString iconName(vcl::TMsgDlgType type) {
@@ -363,8 +376,7 @@ void AutomationRunner::execute(const ScriptStep& step) {
     } else if (verb == QLatin1String("dump")) {
         dump(resolve(a[0]), a[1]);
     } else if (verb == QLatin1String("grab")) {
-        if (!widgetOf(resolve(a[0]), a[0])->grab().save(a[1]))
-            stepError(QStringLiteral("cannot write %1").arg(a[1]));
+        grabTo(widgetOf(resolve(a[0]), a[0]), a[1]);
     } else if (verb == QLatin1String("save-preview")) {
         talvo::host::PreviewSaver::save(a[0]);
     } else if (verb == QLatin1String("close")) {
@@ -547,9 +559,6 @@ void AutomationRunner::dump(QObject* target, const QString& file) {
         if (auto* source = qobject_cast<db::TDataSource*>(target)) data = source->DataSet();
     if (!data || !data->Active())
         stepError(QStringLiteral("%1 is not an open dataset").arg(target->objectName()));
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        stepError(QStringLiteral("cannot write %1").arg(file));
     QStringList header;
     for (db::TField* f : data->fieldList())
         header << csvField(f->FieldName());
@@ -564,7 +573,7 @@ void AutomationRunner::dump(QObject* target, const QString& file) {
     }
     if (here.isValid() && data->BookmarkValid(here)) data->GotoBookmark(here);
     data->EnableControls();
-    out.write(csv.toUtf8());
+    AtomicFile::write(file, csv.toUtf8()); // a failure fails the step
 }
 
 void AutomationRunner::closeWindow(QObject* target) {
