@@ -3,6 +3,7 @@
 #include "core/Exception.h"
 
 #include "FileSizeLimit.h"
+#include "FullDevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,12 +72,16 @@ TEST(AtomicFile, AFailedWriteIsReportedAndKeepsTheOldFile) {
 }
 
 TEST(AtomicFile, ADeviceIsWrittenInPlaceAndAFullOneReported) {
-    if (!QFileInfo::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    const QString error = failureOf([] { AtomicFile::write("/dev/full", QByteArray(100, 'x')); });
-    EXPECT_TRUE(error.startsWith("Não foi possível gravar o arquivo \"/dev/full\": ")) << error.toStdString();
-    EXPECT_FALSE(QFileInfo("/dev/full").isFile()) << "the device was replaced by a plain file";
-    EXPECT_EQ(failureOf([] { AtomicFile::write("/dev/null", "x"); }), QString());
-    EXPECT_FALSE(QFileInfo("/dev/null").isFile());
+    QTemporaryDir dir;
+    const QString full = fullDevice(dir, "full");
+    const QString null = nullDevice(dir, "null");
+    if (full.isEmpty() || null.isEmpty()) GTEST_SKIP() << "no device nodes here";
+    const QString error = failureOf([&] { AtomicFile::write(full, QByteArray(100, 'x')); });
+    EXPECT_TRUE(error.startsWith("Não foi possível gravar o arquivo \"" + full + "\": "))
+        << error.toStdString();
+    EXPECT_FALSE(QFileInfo(full).isFile()) << "the device was replaced by a plain file";
+    EXPECT_EQ(failureOf([&] { AtomicFile::write(null, "x"); }), QString());
+    EXPECT_FALSE(QFileInfo(null).isFile()) << "the device was replaced by a plain file";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/Exception.h"
 
 #include "FileSizeLimit.h"
+#include "FullDevice.h"
 #include "QtPrinters.h"
 
 #include <QApplication>
@@ -134,8 +135,8 @@ TEST_F(TRDprintTest, AFailedSaveIsReportedAndKeepsTheFormerFile) {
         }
         QStringList targets{dir.filePath("missing/job." + ext)};
         // A full device under a name that chooses the format.
-        const QString full = devices.filePath("full." + ext);
-        if (QFile::link("/dev/full", full)) targets << full;
+        const QString full = fullDevice(devices, "full." + ext);
+        if (!full.isEmpty()) targets << full;
         for (const QString& target : targets)
             try {
                 rd.saveAs(target);

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "FullDevice.h"
 #include "PdfProbe.h"
 #include "QtApp.h"
 #include "QtPrinters.h"
@@ -89,6 +90,7 @@ TEST_F(OutputTest, PdfHoldsTextsPagesAndPaperInBothOrientations) {
 }
 
 TEST_F(OutputTest, AFailedPdfOrTextSaveIsReportedAndKeepsTheFormerFile) {
+    QTemporaryDir devices;
     const QList<ReportPage> pages = rep.preparePages();
     const std::function<void(const QString&)> writers[] = {
         [&](const QString& file) { rep.exportToPdf(file); },
@@ -97,7 +99,8 @@ TEST_F(OutputTest, AFailedPdfOrTextSaveIsReportedAndKeepsTheFormerFile) {
         SCOPED_TRACE(ext.toStdString());
         const auto& write = writers[ext == "pdf" ? 0 : 1];
         QStringList targets{path("missing/dir/out." + ext)};
-        if (QFile::exists("/dev/full")) targets << "/dev/full";
+        const QString full = fullDevice(devices, "full." + ext);
+        if (!full.isEmpty()) targets << full;
         for (const QString& target : targets)
             try {
                 write(target);
