@@ -5,6 +5,7 @@
 #include "PreviewSaver.h"
 #include "TF_Fretes_CTRC.h"
 
+#include "core/AtomicFile.h"
 #include "db/Clock.h"
 #include "db/Connection.h"
 #include "db/TDataSet.h"
@@ -22,8 +23,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
-#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMetaProperty>
@@ -45,6 +47,17 @@ namespace {
 
 [[noreturn]] void stepError(const QString& reason) {
     throw std::runtime_error(reason.toStdString());
+}
+
+// A picture of the widget, in the format its file name says.
+void grabTo(QWidget* widget, const QString& file) {
+    QByteArray image;
+    QBuffer buffer(&image);
+    buffer.open(QIODevice::WriteOnly);
+    const QByteArray format = QFileInfo(file).suffix().toLower().toLatin1();
+    if (!widget->grab().save(&buffer, format.isEmpty() ? "png" : format.constData()))
+        stepError(QStringLiteral("cannot write %1: no image format for it").arg(file));
+    AtomicFile::write(file, image); // a failure fails the step
 }
 
 QString iconName(vcl::TMsgDlgType type) {
@@ -229,8 +242,7 @@ void setClock(const QString& offset) {
 }
 
 void grab(const QString& path, const QString& file) {
-    if (!widgetOf(AutomationRunner::resolve(path), path)->grab().save(file))
-        stepError(QStringLiteral("cannot write %1").arg(file));
+    grabTo(widgetOf(AutomationRunner::resolve(path), path), file);
 }
 
 void expectWindowShown(const QString& name, bool expected) {
@@ -583,9 +595,6 @@ void AutomationRunner::dump(QObject* target, const QString& file) {
         if (auto* source = qobject_cast<db::TDataSource*>(target)) data = source->DataSet();
     if (!data || !data->Active())
         stepError(QStringLiteral("%1 is not an open dataset").arg(target->objectName()));
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        stepError(QStringLiteral("cannot write %1").arg(file));
     QStringList header;
     for (db::TField* f : data->fieldList())
         header << csvField(f->FieldName());
@@ -600,7 +609,7 @@ void AutomationRunner::dump(QObject* target, const QString& file) {
     }
     if (here.isValid() && data->BookmarkValid(here)) data->GotoBookmark(here);
     data->EnableControls();
-    out.write(csv.toUtf8());
+    AtomicFile::write(file, csv.toUtf8()); // a failure fails the step
 }
 
 void AutomationRunner::closeWindow(QObject* target) {

@@ -8,6 +8,7 @@
 #include "db/TDatabase.h"
 #include "host/db/HostDatabase.h"
 #include "host/db/HostSettings.h"
+#include "host/db/RolePasswords.h"
 #include "vcl/Dialogs.h"
 #include "vcl/TPopupMenu.h"
 
@@ -102,9 +103,8 @@ void HostApp::start() {
     m_connection = db::Connection::open(m_options.databasePath);
     // The host's session works under the application role, with its national settings and its company
     // context, as every session of the host does; the plug-in is handed the session so prepared.
-    m_connection->execute(
-        QStringLiteral("SET ROLE %1 IDENTIFIED BY %2")
-            .arg(hostdb::HostSettings::defaultRoleName(), hostdb::HostSettings::rolePassword()));
+    m_connection->execute(hostdb::RolePasswords::setRoleStatement(hostdb::HostSettings::defaultRoleName(),
+                                                                  hostdb::HostSettings::rolePassword()));
     m_connection->execute(QStringLiteral("BEGIN TALVO.SET_NLS_PARAMETERS; END;"));
     m_connection->execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:1); END;"),
                           {{{}, defaultCompany()}});

@@ -68,15 +68,33 @@ std::unique_ptr<db::Connection> openMemoryDatabase(bool withDemoData) {
 }
 
 void initDemoDatabaseFile(const QString& path) {
-    for (const QString& suffix :
-         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        QFile file(path + suffix);
-        if (file.exists() && !file.remove())
-            throw db::EDatabaseError(
-                QStringLiteral("Não foi possível apagar %1: %2").arg(file.fileName(), file.errorString()));
+    // Built beside the target and put in its place only once complete: a failure (a full disk) leaves
+    // the former database as it was.
+    const QString building = path + QStringLiteral(".new");
+    const QStringList suffixes{QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
+                               QStringLiteral("-shm")};
+    const auto removeFiles = [&](const QString& base) {
+        for (const QString& suffix : suffixes) {
+            QFile file(base + suffix);
+            if (file.exists() && !file.remove())
+                throw db::EDatabaseError(QStringLiteral("Não foi possível apagar %1: %2")
+                                             .arg(file.fileName(), file.errorString()));
+        }
+    };
+    removeFiles(building);
+    try {
+        auto connection = db::Connection::open(building);
+        createDatabase(*connection, true);
+    } catch (...) {
+        for (const QString& suffix : suffixes)
+            QFile::remove(building + suffix);
+        throw;
     }
-    auto connection = db::Connection::open(path);
-    createDatabase(*connection, true);
+    removeFiles(path);
+    QFile built(building);
+    if (!built.rename(path))
+        throw db::EDatabaseError(
+            QStringLiteral("Não foi possível gravar %1: %2").arg(path, built.errorString()));
 }
 
 } // namespace talvo::hostdb

@@ -23,7 +23,8 @@ void createDatabase(db::Connection& connection, bool withDemoData);
 // (a few hundred rows, quick enough for every test that needs realistic rows).
 std::unique_ptr<db::Connection> openMemoryDatabase(bool withDemoData);
 
-// Deletes a database file (and its journal) if present and creates it anew with the demo data.
+// Creates a database file anew with the demo data, in place of a former one (and its journal). Built
+// beside it first: a failure leaves the former database as it was.
 void initDemoDatabaseFile(const QString& path);
 
 } // namespace talvo::hostdb

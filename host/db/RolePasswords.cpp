@@ -54,8 +54,8 @@ void RolePasswords::store(db::Connection& connection, const QString& role, const
     const auto [salt, hash] = saltedDigest(password);
     const QString name = role.trimmed().toUpper();
     const db::BoundParams params{{QStringLiteral("NOME"), name},
-                                 {QStringLiteral("SALT"), QString::fromLatin1(salt.toHex())},
-                                 {QStringLiteral("HASH"), QString::fromLatin1(hash.toHex())},
+                                 {QStringLiteral("SALT"), QString::fromLatin1(salt.toHex()), true},
+                                 {QStringLiteral("HASH"), QString::fromLatin1(hash.toHex()), true},
                                  {QStringLiteral("ITERACOES"), kIterations}};
     const int updated = connection.execute(
         QStringLiteral(
@@ -67,6 +67,12 @@ void RolePasswords::store(db::Connection& connection, const QString& role, const
             QStringLiteral("INSERT INTO TALVO.PAPEL_BANCO (NOME_PAPEL, SALT, HASH_SENHA, ITERACOES) "
                            "VALUES (:NOME, :SALT, :HASH, :ITERACOES)"),
             params);
+}
+
+QString RolePasswords::setRoleStatement(const QString& role, const QString& password) {
+    if (password.isEmpty() || password.contains(QLatin1Char('"')) || password.contains(QChar(0)))
+        throw db::EDatabaseError(QStringLiteral("ORA-00988: missing or invalid password(s)"));
+    return QStringLiteral("SET ROLE %1 IDENTIFIED BY \"%2\"").arg(role, password);
 }
 
 void RolePasswords::verify(db::Connection& connection, const QString& role, const QString& password) {

@@ -22,6 +22,11 @@ public:
     // and ORA-01979 for a wrong password.
     static void verify(db::Connection& connection, const QString& role, const QString& password);
 
+    // The statement that enables the role: the password goes in double quotes, as the database expects
+    // a password that is not a plain word, so blanks, "!", "@" and "--" are a part of it. Throws
+    // EDatabaseError ORA-00988 for a password that cannot be written so (empty, or with a double quote).
+    static QString setRoleStatement(const QString& role, const QString& password);
+
     static QByteArray digest(const QString& password, const QByteArray& salt, int iterations);
 };
 

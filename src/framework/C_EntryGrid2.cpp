@@ -197,41 +197,28 @@ void TF_EntryGrid2::OnCliqueTitulo(TColumn* column) {
 }
 
 void TF_EntryGrid2::AtualizaValueFields(const QString& chaveUnica) {
-    db::TUpdateSQL* update = MainTable->UpdateObject();
-    if (!update || !MainTable->CachedUpdates())
-        throw Exception(QStringLiteral("A consulta principal não trabalha com atualizações em cache."));
-    const QString modifySQL = update->ModifySQL().text();
-    std::unique_ptr<db::TQuery> fresh(new db::TQuery(this));
-    try {
-        fresh->SQL().add(QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro + QStringLiteral(" )"));
-        fresh->SQL().add(QStringLiteral(" WHERE ") + chaveUnica + QStringLiteral(" = :pChaveUnica"));
-        for (int i = 0; i < fresh->ParamCount(); ++i) {
-            db::TParam& param = fresh->Params().Items(i);
-            if (param.Name().compare(QLatin1String("pChaveUnica"), Qt::CaseInsensitive) == 0) {
-                const db::TField* key = MainTable->FieldByName(chaveUnica);
-                param.setDataType(key->DataType());
-                param.setValue(key->Value());
-            } else if (i < MainTable->ParamCount()) {
-                const db::TParam& source = MainTable->Params().Items(i);
-                param.setDataType(source.DataType());
-                param.setValue(source.Value());
-            }
+    db::TQuery fresh(this);
+    fresh.SQL().add(QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro + QStringLiteral(" )"));
+    fresh.SQL().add(QStringLiteral(" WHERE ") + chaveUnica + QStringLiteral(" = :pChaveUnica"));
+    for (int i = 0; i < fresh.ParamCount(); ++i) {
+        db::TParam& param = fresh.Params().Items(i);
+        if (param.Name().compare(QLatin1String("pChaveUnica"), Qt::CaseInsensitive) == 0) {
+            const db::TField* key = MainTable->FieldByName(chaveUnica);
+            param.setDataType(key->DataType());
+            param.setValue(key->Value());
+        } else if (i < MainTable->ParamCount()) {
+            const db::TParam& source = MainTable->Params().Items(i);
+            param.setDataType(source.DataType());
+            param.setValue(source.Value());
         }
-        fresh->Open();
-        if (!fresh->IsEmpty()) {
-            update->ModifySQL().setText(QStringLiteral("UPDATE DUAL SET DUMMY = DUMMY"));
-            MainTable->Edit();
-            for (int i = 0; i < MainTable->FieldCount() && i < fresh->FieldCount(); ++i)
-                MainTable->Fields(i)->setValue(fresh->Fields(i)->Value());
-            MainTable->Post();
-            MainTable->ApplyUpdates();
-            MainTable->CommitUpdates();
-        }
-    } catch (...) {
-        update->ModifySQL().setText(modifySQL);
-        throw;
     }
-    update->ModifySQL().setText(modifySQL);
+    fresh.Open();
+    if (fresh.IsEmpty()) return;
+    // Only the current row takes the database's values: other rows' pending changes stay pending.
+    QList<Variant> values;
+    for (int i = 0; i < MainTable->FieldCount(); ++i)
+        values << (i < fresh.FieldCount() ? fresh.Fields(i)->Value() : MainTable->Fields(i)->Value());
+    MainTable->RefreshRecord(values);
 }
 
 namespace {

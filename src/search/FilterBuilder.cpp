@@ -6,8 +6,31 @@
 #include "core/Exception.h"
 #include "core/TStringList.h"
 
+#include <QRegularExpression>
+
 const QString FilterBuilder::InvalidDateMessage =
     QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA");
+
+const QString FilterBuilder::InvalidNumberMessage =
+    QStringLiteral("Número Inválido!\n\r'%1' não é um número.");
+
+namespace {
+
+// A plain decimal number as an SQL literal: sign, digits and at most one decimal point, which the user
+// may type as a point or as the decimal separator.
+QString numberLiteral(const QString& typed, const talvo::FormatSettings& fs) {
+    const QString text = typed.trimmed();
+    const QString dec = QRegularExpression::escape(QString(fs.decimalSeparator));
+    static const QString pattern = QStringLiteral("^([+-]?)([0-9]+)(?:(?:\\.|%1)([0-9]+))?$");
+    const QRegularExpression number(pattern.arg(dec));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch()) throw talvo::EConvertError(FilterBuilder::InvalidNumberMessage.arg(text));
+    QString literal = (m.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString()) + m.captured(2);
+    if (m.hasCaptured(3)) literal += QLatin1Char('.') + m.captured(3);
+    return literal;
+}
+
+} // namespace
 
 QString FilterBuilder::fieldReference(const QString& fieldName) {
     return QLatin1Char(' ') + SqlText::quoteName(fieldName);
@@ -31,7 +54,7 @@ QString FilterBuilder::formatValue(const QString& typed, FieldKind kind, const t
     case FieldKind::Other:
         break;
     }
-    return typed;
+    return numberLiteral(typed, fs);
 }
 
 QString FilterBuilder::comparison(const QString& fieldName, const QString& operador,

@@ -16,12 +16,16 @@ public:
     enum class FieldKind { Text, DateTime, Other };
 
     static const QString InvalidDateMessage;
+    // %1: the value as typed, trimmed.
+    static const QString InvalidNumberMessage;
 
     // Blank followed by the quoted field name.
     static QString fieldReference(const QString& fieldName);
 
     // Typed value as a literal for the field kind. Throws talvo::EConvertError with
-    // InvalidDateMessage when a date-time value is no valid date.
+    // InvalidDateMessage when a date-time value is no valid date, and with InvalidNumberMessage when the
+    // value of any other kind is not a plain number (sign, digits, one decimal point or separator): it is
+    // pasted into the statement, so nothing else may pass.
     static QString formatValue(const QString& typed, FieldKind kind, const talvo::FormatSettings& fs);
     // A date typed in the user's short date format. Throws talvo::EConvertError with InvalidDateMessage.
     static QDate parseShortDate(const QString& typed, const talvo::FormatSettings& fs);

@@ -2,20 +2,14 @@
 
 #include "commission/U_Tipo_Comissao.h"
 #include "core/Exception.h"
-#include "core/FormatSettings.h"
 #include "core/Variant.h"
 #include "data/U_Datamodule_Library.h"
 #include "data/U_Rotinas.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
-#include "jsonmap/UDeDadosParaJSON.h"
-#include "search/C_PesquisaGlobal.h"
-#include "search/C_PesquisaGlobal2.h"
-#include "search/C_PesquisaGlobal5.h"
-#include "search/C_PesquisaGlobal5Report.h"
+#include "shell/LibraryContext.h"
 #include "shell/U_Erro.h"
 #include "vcl/Dialogs.h"
-#include "vcl/PackTexts.h"
 #include "vcl/TApplication.h"
 #include "vcl/TForm.h"
 #include "vcl/TPopupMenu.h"
@@ -24,7 +18,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QEvent>
+
+#include <utility>
 
 QPointer<talvo::vcl::TForm> F_Tipo_Comissao;
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
@@ -34,23 +29,12 @@ TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
-bool g_loaded = false;
-
-template <class T> void release(T*& instance) {
-    T* object = instance;
-    instance = nullptr;
-    delete object;
-}
-
-// Forms run their destroy handlers on the way out.
-template <class T> void releaseForm(T*& instance) {
-    T* form = instance;
-    instance = nullptr;
-    if (form) form->Free();
-}
+// Every library-wide object, from the load steps to LibExit. Released by LibExit only, never by the
+// process's exit: by then the application that owns its windows may be gone.
+LibraryContext* g_context = nullptr;
 
 void requireLoaded() {
-    if (!g_loaded)
+    if (!g_context)
         throw talvo::Exception(
             QStringLiteral("The library was released (LibExit); load it again before calling it."));
 }
@@ -62,26 +46,15 @@ talvo::vcl::TForm* newTipoComissaoWindow() {
 } // namespace
 
 bool LibraryLoaded() {
-    return g_loaded;
+    return g_context != nullptr;
 }
 
 void LibraryLoad() {
-    if (g_loaded) return;
+    if (g_context) return;
     if (!QCoreApplication::instance())
         throw talvo::Exception(
             QStringLiteral("The host has no application object; the library cannot create its windows."));
-    talvo::vcl::dxInitialize();
-    auto* app = talvo::vcl::Application();
-    QWidget* owner = app->Handle();
-    F_PesquisaGlobal = talvo::vcl::TForm::Create<TF_PesquisaGlobal>(owner);
-    F_PesquisaGlobal2 = talvo::vcl::TForm::Create<TF_PesquisaGlobal2>(owner);
-    F_PesquisaGlobal5 = talvo::vcl::TForm::Create<TF_PesquisaGlobal5>(owner);
-    F_PesquisaGlobal5Report = talvo::vcl::TForm::Create<TF_PesquisaGlobal5Report>(owner);
-    F_Erro = talvo::vcl::TForm::Create<TF_Erro>(owner);
-    DataModule_Library = new TDataModule_Library(app);
-    talvo::FormatSettings::defaults().shortDateFormat = QStringLiteral("dd/mm/yyyy");
-    CriaMapasDeDadosParaJSON();
-    g_loaded = true;
+    g_context = new LibraryContext();
 }
 
 void LibraryDBSync(talvo::db::Connection* handle) {
@@ -169,20 +142,8 @@ void LibraryImprimeQuelmar(void** freightWindow) {
 }
 
 void LibraryExit() {
-    if (!g_loaded) return;
-    g_loaded = false;
-    auto* app = talvo::vcl::Application();
+    if (!g_context) return;
     // The handler's code lives in this module: it must not outlive it.
-    app->OnException = nullptr;
-    releaseForm(F_PesquisaGlobal);
-    releaseForm(F_PesquisaGlobal2);
-    releaseForm(F_PesquisaGlobal5);
-    releaseForm(F_PesquisaGlobal5Report);
-    releaseForm(F_Erro);
-    release(DataModule_Library);
-    LiberaMapasDeDadosParaJSON();
-    // Modeless windows the host left open go too, and so does every deferred deletion of ours.
-    app->ReleaseOwned();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    talvo::vcl::dxFinalize();
+    talvo::vcl::Application()->OnException = nullptr;
+    delete std::exchange(g_context, nullptr);
 }

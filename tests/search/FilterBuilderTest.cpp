@@ -54,7 +54,10 @@ TEST(FilterBuilder, ValuesAreFormattedByFieldKind) {
         {Kind::Text, "10", "'10'"},
         {Kind::Text, "D'Ávila", "'D''Ávila'"},
         {Kind::Text, "", "''"},
-        {Kind::Other, "", ""},
+        {Kind::Other, " -10 ", "-10"},
+        {Kind::Other, "10,5", "10.5"},
+        {Kind::Other, "10.5", "10.5"},
+        {Kind::Other, "+0,25", "0.25"},
         {Kind::DateTime, "5/3/2024", "TO_DATE('05/03/2024', 'DD-MM-YYYY')"},
         {Kind::DateTime, "31/12/1999", "TO_DATE('31/12/1999', 'DD-MM-YYYY')"},
     };
@@ -73,6 +76,20 @@ TEST(FilterBuilder, InvalidDatesAreRejected) {
             ADD_FAILURE() << "accepted " << typed;
         } catch (const talvo::EConvertError& e) {
             EXPECT_EQ(e.message(), "Data Inválida!\n\rEstilo válido : DD/MM/AAAA");
+        }
+    }
+}
+
+TEST(FilterBuilder, ValuesOfOtherFieldsMustBeNumbers) {
+    const auto fs = brazil();
+    for (const char* typed : {"", " ", "abc", "1 OR 1=1", "1; DELETE ITEM", "10)", "1e5", "1,5,2", "--1",
+                              "1.234,56", ",5", "5,", "0x10"}) {
+        try {
+            const QString value = FilterBuilder::formatValue(typed, Kind::Other, fs);
+            ADD_FAILURE() << "accepted " << typed << " as " << value.toStdString();
+        } catch (const talvo::EConvertError& e) {
+            EXPECT_EQ(e.message(),
+                      FilterBuilder::InvalidNumberMessage.arg(QString::fromUtf8(typed).trimmed()));
         }
     }
 }

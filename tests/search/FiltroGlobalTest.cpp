@@ -81,6 +81,7 @@ TEST_F(FiltroGlobalTest, HiddenModeBuildsProvesAndCarriesParameters) {
 
 TEST_F(FiltroGlobalTest, FailingCriterionShowsTheErrorAndAbortsSilently) {
     dialog->MemoWhere->setText("NOME = = 1");
+    user.answer(vcl::mrOk);
     EXPECT_THROW(dialog->Filtro(query, true), EAbort);
     ASSERT_EQ(user.boxes.size(), 1);
     EXPECT_TRUE(user.boxes.first().text.startsWith(
@@ -145,6 +146,7 @@ TEST_F(FiltroGlobalTest, BadInputIsReportedAndAppendsNothing) {
     const QString before = query->SQL().text();
     const QString result = runModal([&] {
         // Invalid date: error box, silent end, nothing appended.
+        user.answer(vcl::mrOk, 5);
         select(dialog->ListFieldWhere, "DATA");
         user.type("31/02/2024");
         EXPECT_THROW(dialog->SpeedButton3Click(), EAbort);
@@ -152,17 +154,30 @@ TEST_F(FiltroGlobalTest, BadInputIsReportedAndAppendsNothing) {
         ASSERT_EQ(user.boxes.size(), 1);
         EXPECT_EQ(user.boxes.last().text, "Data Inválida!\n\rEstilo válido : DD/MM/AAAA");
 
+        // A value of a number field that is not a number never reaches the criterion.
+        select(dialog->ListFieldWhere, "CODIGO");
+        user.type("1 OR 1=1");
+        EXPECT_THROW(dialog->SpeedButton3Click(), EAbort);
+        EXPECT_EQ(dialog->MemoWhere->Text(), "");
+        ASSERT_EQ(user.boxes.size(), 2);
+        EXPECT_EQ(user.boxes.last().text, "Número Inválido!\n\r'1 OR 1=1' não é um número.");
+        user.type("1");
+        user.type("2) OR (1=1");
+        EXPECT_THROW(dialog->SpeedButton12Click(), EAbort);
+        EXPECT_EQ(dialog->MemoWhere->Text(), "");
+        EXPECT_EQ(user.boxes.size(), 3);
+
         // No field selected: the prompt comes first, then the box.
         dialog->ListFieldWhere->setCurrentRow(-1);
         user.type("10");
         dialog->SpeedButton3Click();
         EXPECT_EQ(user.boxes.last().text, "Selecione um campo disponível!");
-        EXPECT_EQ(user.prompts.size(), 2);
+        EXPECT_EQ(user.prompts.size(), 5);
         // Pattern operators raise the error before any prompt; the range shows the box and asks nothing.
         EXPECT_THROW(dialog->SpeedButton7Click(), Exception);
         dialog->SpeedButton12Click();
-        EXPECT_EQ(user.boxes.size(), 3);
-        EXPECT_EQ(user.prompts.size(), 2);
+        EXPECT_EQ(user.boxes.size(), 5);
+        EXPECT_EQ(user.prompts.size(), 5);
         EXPECT_EQ(dialog->MemoWhere->Text(), "");
 
         // A range with both prompts cancelled on a text field.

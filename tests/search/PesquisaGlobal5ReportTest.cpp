@@ -89,6 +89,7 @@ TEST_F(PesquisaReportTest, ActivePanelRestrictsRowsAndNeedsAChoice) {
         EXPECT_EQ(dialog->Query->SQL().lines().last(), " AND ATIVO = 1 ");
         EXPECT_EQ(dialog->Query->RecordCount(), 2);
 
+        user.answer(vcl::mrOk);
         dialog->chkAtivos->setChecked(false); // the click searches
         ASSERT_FALSE(user.boxes.isEmpty());
         EXPECT_EQ(user.boxes.last().text, "Informe uma das situações, \"Ativo\" ou \"Inativo\" !");

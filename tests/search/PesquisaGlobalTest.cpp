@@ -134,6 +134,7 @@ TEST_F(PesquisaTest, TitleClicksToggleTheOrderingAndAFailureRestoresTheStatement
     dialog->Query->SQL().clear();
     dialog->Query->SQL().add(original);
     onShown(user, dialog.get(), [&] {
+        user.answer(vcl::mrOk);
         EXPECT_THROW(OrdenaGridPorTitulo(dialog->DBGrid1, gridColumn(dialog->DBGrid1, "CODIGO")), EAbort);
         EXPECT_EQ(dialog->Query->SQL().text(), original);
         EXPECT_TRUE(dialog->Query->Active());

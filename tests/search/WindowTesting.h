@@ -11,6 +11,8 @@
 
 #include <QApplication>
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <memory>
 
@@ -60,8 +62,9 @@ private:
     std::unique_ptr<talvo::db::TDatabase> m_database;
 };
 
-// Answers prompts and message boxes from queues (a box with no queued answer gets its first button)
-// and records every box shown.
+// Answers prompts and message boxes from queues and records every box shown. A box with no queued
+// answer fails the test with its text (and is then dismissed, agreeing to nothing, so the test can go
+// on): a test scripts every box it expects, with the answer the user gives.
 class ScriptedUser : public talvo::vcl::UiObserver {
 public:
     ScriptedUser() : m_scope(this) {}
@@ -74,6 +77,11 @@ public:
 
     void type(const QString& text) { inputs.push_back({true, text}); }
     void cancelPrompt() { inputs.push_back({false, QString()}); }
+    // The next message box is expected and gets this answer.
+    void answer(talvo::vcl::TModalResult result, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            answers.push_back(result);
+    }
 
     std::optional<talvo::vcl::TModalResult>
     answerMessageBox(const talvo::vcl::MessageBoxRequest& request) override {
@@ -83,7 +91,9 @@ public:
             answers.pop_front();
             return answer;
         }
-        return talvo::vcl::mrOk;
+        ADD_FAILURE() << "unexpected message box \"" << request.caption.toStdString()
+                      << "\": " << request.text.toStdString();
+        return talvo::vcl::mrCancel;
     }
     std::optional<talvo::vcl::InputAnswer> answerInput(const talvo::vcl::InputRequest& request) override {
         prompts << request;

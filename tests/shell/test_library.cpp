@@ -5,8 +5,10 @@
 #include "data/U_Datamodule_Library.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
+#include "jsonmap/UDeDadosParaJSON.h"
 #include "lang/TsiLang.h"
 #include "lang/TsiLangDispatcher.h"
+#include "shell/LibraryContext.h"
 #include "shell/U_Erro.h"
 #include "shell/U_Library.h"
 #include "vcl/PackTexts.h"
@@ -14,6 +16,8 @@
 
 #include "QtPrinters.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 
 TEST(RelogioServidor, ThreeHoursEitherWayIsTolerated) {
@@ -89,4 +93,46 @@ TEST(Ciclo, LoadBindReleaseAndLoadAgain) {
         EXPECT_FALSE(talvo::vcl::Application()->OnException);
         EXPECT_THROW(LibraryDBSync(connection.get()), talvo::Exception);
     }
+}
+
+// A load step that fails leaves no library-wide object behind, wherever it comes.
+TEST(Ciclo, AFailingLoadStepLeavesNoGlobalSet) {
+    QWidget* owner = talvo::vcl::Application()->Handle();
+    const auto ownedBefore = owner->children().size();
+    const std::vector<LibraryContext::Step> steps = LibraryContext::librarySteps();
+    for (size_t failing = 0; failing <= steps.size(); ++failing) {
+        SCOPED_TRACE(failing);
+        std::vector<LibraryContext::Step> broken = steps;
+        broken.insert(
+            broken.begin() + static_cast<std::ptrdiff_t>(failing),
+            {QStringLiteral("falha"), [] { throw talvo::Exception(QStringLiteral("falhou")); }, nullptr});
+        EXPECT_THROW(LibraryContext context(broken), talvo::Exception);
+        EXPECT_EQ(F_PesquisaGlobal, nullptr);
+        EXPECT_EQ(F_PesquisaGlobal2, nullptr);
+        EXPECT_EQ(F_PesquisaGlobal5, nullptr);
+        EXPECT_EQ(F_PesquisaGlobal5Report, nullptr);
+        EXPECT_EQ(F_Erro, nullptr);
+        EXPECT_EQ(DataModule_Library, nullptr);
+        EXPECT_EQ(MapaBoleto, nullptr);
+        EXPECT_EQ(MapaConvenio, nullptr);
+        EXPECT_FALSE(talvo::vcl::dxInitialized());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(owner->children().size(), ownedBefore) << "a window of the failed load is still there";
+    }
+
+    // Whole, it builds every object and releases them all.
+    {
+        LibraryContext context;
+        EXPECT_NE(F_PesquisaGlobal5Report, nullptr);
+        EXPECT_NE(F_Erro, nullptr);
+        EXPECT_NE(DataModule_Library, nullptr);
+        EXPECT_NE(MapaBoleto, nullptr);
+        EXPECT_TRUE(talvo::vcl::dxInitialized());
+    }
+    EXPECT_EQ(F_PesquisaGlobal, nullptr);
+    EXPECT_EQ(F_Erro, nullptr);
+    EXPECT_EQ(DataModule_Library, nullptr);
+    EXPECT_EQ(MapaBoleto, nullptr);
+    EXPECT_FALSE(talvo::vcl::dxInitialized());
+    EXPECT_EQ(owner->children().size(), ownedBefore);
 }

@@ -173,9 +173,13 @@ PreparedRun prepareRun(const QString& sql, const BoundParams& params) {
     run.values.resize(static_cast<size_t>(names.size()));
     const std::vector<qsizetype> targets =
         parameterSlots(names, params.size(), [&](qsizetype k) { return params[k].name; });
-    for (qsizetype k = 0; k < params.size(); ++k)
-        if (targets[static_cast<size_t>(k)] >= 0)
-            run.values[static_cast<size_t>(targets[static_cast<size_t>(k)])] = params[k].value;
+    std::vector<bool> secret(static_cast<size_t>(names.size()), false);
+    for (qsizetype k = 0; k < params.size(); ++k) {
+        const qsizetype target = targets[static_cast<size_t>(k)];
+        if (target < 0) continue;
+        run.values[static_cast<size_t>(target)] = params[k].value;
+        secret[static_cast<size_t>(target)] = params[k].secret;
+    }
     if (const qsizetype missing = unfilledSlot(targets, names.size()); missing >= 0)
         throw EDatabaseError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(names[missing]));
 
@@ -184,7 +188,9 @@ PreparedRun prepareRun(const QString& sql, const BoundParams& params) {
         record.sql =
             run.statement->kind == TranslatedStatement::SetRole ? TranslatedStatement::traceText(sql) : sql;
         for (qsizetype i = 0; i < names.size(); ++i)
-            record.params.append({names[i], run.values[static_cast<size_t>(i)]});
+            record.params.append({names[i], secret[static_cast<size_t>(i)]
+                                                ? TraceRecord::maskedValue()
+                                                : run.values[static_cast<size_t>(i)]});
         StatementTrace::record(record);
     }
     return run;

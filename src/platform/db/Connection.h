@@ -22,6 +22,8 @@ struct ConnectionPrivate;
 struct BoundParam {
     QString name;
     Variant value;
+    // A secret (a password's salt or digest): the statement trace shows it masked.
+    bool secret = false;
 };
 using BoundParams = QList<BoundParam>;
 

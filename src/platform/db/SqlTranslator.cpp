@@ -629,10 +629,11 @@ QString TranslatedStatement::traceText(const QString& original) {
     QString out;
     int state = 0; // 1 after IDENTIFIED, 2 after BY
     for (const SqlToken& t : tokens) {
-        if (state == 2 && t.kind != SqlToken::Space && t.kind != SqlToken::Comment) {
+        // Everything from the password on is masked as one: a comment or anything else that follows
+        // it may be a part of the password that was meant to be quoted.
+        if (state == 2 && t.kind != SqlToken::Space) {
             out += QStringLiteral("********");
-            state = 0;
-            continue;
+            break;
         }
         if (t.isWord("IDENTIFIED"))
             state = 1;

@@ -12,6 +12,8 @@ namespace {
 
 std::atomic<int> g_listeners{0};
 
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
 struct TraceState {
     QMutex mutex;
     QString path;
@@ -24,6 +26,7 @@ TraceState& state() {
 }
 
 QString valueText(const Variant& v) {
+    if (v == TraceRecord::maskedValue()) return v.asString();
     switch (v.type()) {
     case Variant::Type::Null:
         return QStringLiteral("NULL");
@@ -53,7 +56,13 @@ QString TraceRecord::toText() const {
     return text;
 }
 
+Variant TraceRecord::maskedValue() {
+    return Variant(QStringLiteral("********"));
+}
+
 void setTraceFile(const QString& path) {
+    // The trace shows every value bound to every statement: nobody else may read it.
+    if (!path.isEmpty() && QFile::exists(path)) QFile::setPermissions(path, kOwnerOnly);
     QMutexLocker lock(&state().mutex);
     if (state().path.isEmpty() != path.isEmpty()) g_listeners += path.isEmpty() ? -1 : 1;
     state().path = path;
@@ -95,7 +104,7 @@ void StatementTrace::record(const TraceRecord& record) {
         c->m_records.append(record);
     if (s.path.isEmpty()) return;
     QFile file(s.path);
-    if (file.open(QIODevice::Append | QIODevice::Text)) file.write(record.toText().toUtf8());
+    if (file.open(QIODevice::Append | QIODevice::Text, kOwnerOnly)) file.write(record.toText().toUtf8());
 }
 
 } // namespace talvo::db

@@ -18,10 +18,13 @@ struct TraceRecord {
     // The record as written to the trace file: the text, one line "-- :NAME = value" per parameter,
     // then a line holding only "/".
     QString toText() const;
+    // What the trace holds in place of a secret value.
+    static Variant maskedValue();
 };
 
-// Writes every statement executed from now on to a file (appending); an empty path stops the file
-// trace. Secrets (the password of SET ROLE) never reach the trace.
+// Writes every statement executed from now on to a file (appending), readable by its owner only; an
+// empty path stops the file trace. Secrets (the password of SET ROLE, values bound as secret) never
+// reach the trace.
 void setTraceFile(const QString& path);
 QString traceFile();
 

@@ -686,6 +686,30 @@ void TDataSet::CancelUpdates() {
     }
 }
 
+void TDataSet::RefreshRecord(const QList<Variant>& values) {
+    checkActive(this);
+    if (d->editing())
+        throw EDatabaseError(
+            QStringLiteral("%1: a record being edited cannot be refreshed").arg(objectName()));
+    const RowRef* row = d->currentRow();
+    if (!row)
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(objectName()));
+    if (row->status() == usInserted)
+        throw EDatabaseError(
+            QStringLiteral("%1: a record not yet written cannot be refreshed").arg(objectName()));
+    DataSetRecord* record = d->ownRecord(d->current);
+    QList<Variant> fresh = values;
+    fresh.resize(d->fields.size());
+    record->values = fresh;
+    record->original = fresh;
+    if (record->status != usUnmodified) {
+        record->status = usUnmodified;
+        std::erase(d->changeLog, record);
+    }
+    d->notifyData();
+}
+
 bool TDataSet::RefreshAfterPost() const {
     return d->refreshAfterPost;
 }

@@ -105,6 +105,12 @@ public:
     // Drops every pending change and returns the records to their old values.
     void CancelUpdates();
 
+    // Shows the current record as just read from the database: `values` (in field order) become its
+    // values and old values, and a pending change of this record is dropped. No other record, and no
+    // other pending change, is touched; nothing is written. Refused in edit or insert state and for a
+    // record inserted but not yet written.
+    void RefreshRecord(const QList<Variant>& values);
+
     // After a record has been written to the database (posted without cached updates, or applied),
     // read it again (the query is re-run and the cursor returns to the same record).
     bool RefreshAfterPost() const;

@@ -1,9 +1,9 @@
 #include "dotmatrix/PdfExporter.h"
 
+#include "core/AtomicFile.h"
 #include "core/Exception.h"
 #include "dotmatrix/PageRenderer.h"
 
-#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -11,12 +11,9 @@
 namespace talvo::dotmatrix {
 
 void PdfExporter::write(const PageGrid& grid, const QString& path, const QString& title) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Exception(
-            QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
+    AtomicFile file(path);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&file.device());
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("talvo"));
         writer.setResolution(720);
@@ -33,9 +30,7 @@ void PdfExporter::write(const PageGrid& grid, const QString& path, const QString
         }
         painter.end();
     }
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        throw Exception(
-            QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
+    file.commit();
 }
 
 } // namespace talvo::dotmatrix

@@ -1,5 +1,6 @@
 #include "dotmatrix/TRDprint.h"
 
+#include "core/AtomicFile.h"
 #include "core/Exception.h"
 #include "dotmatrix/CupsSpooler.h"
 #include "dotmatrix/EscPEncoder.h"
@@ -9,22 +10,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QWidget>
 
 namespace talvo::dotmatrix {
-
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(
-            QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
-}
-
-} // namespace
 
 TRDprint::TRDprint(QObject* parent) : QObject(parent) {}
 
@@ -87,9 +76,9 @@ QString TRDprint::text() const {
 void TRDprint::saveAs(const QString& path) const {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("prn"))
-        writeFile(path, escP());
+        AtomicFile::write(path, escP());
     else if (suffix == QLatin1String("txt"))
-        writeFile(path, text().toUtf8());
+        AtomicFile::write(path, text().toUtf8());
     else if (suffix == QLatin1String("pdf"))
         PdfExporter::write(m_grid, path, TitulodoRelatorio);
     else

@@ -1,8 +1,8 @@
 #include "ReportPainter.h"
 
+#include "core/AtomicFile.h"
 #include "core/Exception.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -54,25 +54,19 @@ void ReportPainter::paintAll(QPagedPaintDevice& device, const QList<ReportPage>&
 
 void ReportPainter::writePdf(const QString& fileName, const QList<ReportPage>& pages, const PageSetup& setup,
                              const QString& title) {
+    AtomicFile file(fileName);
     {
-        QFile probe(fileName);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw Exception(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                .arg(fileName, probe.errorString()));
+        QPdfWriter writer(&file.device());
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("TALVO - Sistemas Corporativos"));
+        writer.setResolution(static_cast<int>(kPixelsPerInch));
+        writer.setPageLayout(QPageLayout(QPageSize(setup.paper), setup.qtOrientation(), QMarginsF()));
+        paintAll(writer, pages);
     }
-    QPdfWriter writer(fileName);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("TALVO - Sistemas Corporativos"));
-    writer.setResolution(static_cast<int>(kPixelsPerInch));
-    writer.setPageLayout(QPageLayout(QPageSize(setup.paper), setup.qtOrientation(), QMarginsF()));
-    paintAll(writer, pages);
+    file.commit();
 }
 
 void ReportPainter::writeText(const QString& fileName, const QList<ReportPage>& pages) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw Exception(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
     QStringList out;
     for (const ReportPage& page : pages) {
         // Texts whose tops fall on the same pixel row make one line, read left to right.
@@ -91,11 +85,7 @@ void ReportPainter::writeText(const QString& fileName, const QList<ReportPage>& 
         }
         out.append(pageLines.join(QLatin1Char('\n')));
     }
-    file.write(out.join(QStringLiteral("\n\f")).toUtf8());
-    file.write("\n");
-    if (!file.flush())
-        throw Exception(
-            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(fileName, file.errorString()));
+    AtomicFile::write(fileName, out.join(QStringLiteral("\n\f")).toUtf8() + '\n');
 }
 
 } // namespace talvo::report

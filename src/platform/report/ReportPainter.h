@@ -16,7 +16,8 @@ public:
     // Draws every page on a paged device whose page layout is already set, scaling pixels to its
     // resolution. Throws talvo::Exception when the device cannot be painted on.
     static void paintAll(QPagedPaintDevice& device, const QList<ReportPage>& pages);
-    // Writes the pages to a PDF file with the page setup's paper and orientation.
+    // Writes the pages to a PDF file with the page setup's paper and orientation. Files are written whole
+    // or not at all; a failure throws talvo::Exception and leaves a former file as it was.
     static void writePdf(const QString& fileName, const QList<ReportPage>& pages, const PageSetup& setup,
                          const QString& title);
     // Writes the texts of the pages to a plain text file, one line per printed line, pages separated by a

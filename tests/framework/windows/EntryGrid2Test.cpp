@@ -162,22 +162,39 @@ TEST_F(EntryGridTest, TitleClicksWrapOnceAndToggle) {
     emit window->B_Filtro->Click();
 }
 
-TEST_F(EntryGridTest, AtualizaValueFieldsReloadsTheCurrentRow) {
+TEST_F(EntryGridTest, AtualizaValueFieldsReloadsTheCurrentRowAndLeavesOtherChangesPending) {
     auto* update = new db::TUpdateSQL(window);
     update->ModifySQL().add("UPDATE ITEM SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO");
     query->setCachedUpdates(true);
     query->setUpdateObject(update);
     window->Show();
+    // Another row has a change the user has not saved yet.
+    ASSERT_TRUE(query->Locate("CODIGO", Variant(1.0)));
+    query->Edit();
+    query->FieldByName("NOME")->setAsString("JOAO PEDRO");
+    query->Post();
     ASSERT_TRUE(query->Locate("CODIGO", Variant(2.0)));
     database.connection().execute("UPDATE ITEM SET NOME = 'MARIA LUIZA' WHERE CODIGO = 2");
 
     db::StatementTrace trace;
     window->AtualizaValueFields("CODIGO");
     EXPECT_EQ(query->FieldByName("NOME")->AsString(), "MARIA LUIZA");
+    EXPECT_EQ(query->FieldByName("NOME")->OldValue().asString(), "MARIA LUIZA");
+    EXPECT_EQ(query->FieldByName("CODIGO")->AsInteger(), 2);
     EXPECT_EQ(query->State(), db::dsBrowse);
-    EXPECT_FALSE(query->UpdatesPending());
-    EXPECT_TRUE(trace.statements().contains("UPDATE DUAL SET DUMMY = DUMMY"));
+    for (const QString& statement : trace.statements())
+        EXPECT_FALSE(statement.startsWith("UPDATE")) << statement.toStdString();
     EXPECT_EQ(update->ModifySQL().text(), "UPDATE ITEM SET NOME = :NOME WHERE CODIGO = :OLD_CODIGO");
+
+    // The other row's change is still pending, and still unwritten.
+    EXPECT_TRUE(query->UpdatesPending());
+    EXPECT_EQ(database.connection().selectValue("SELECT NOME FROM ITEM WHERE CODIGO = 1").asString(), "JOAO");
+    ASSERT_TRUE(query->Locate("CODIGO", Variant(1.0)));
+    EXPECT_EQ(query->FieldByName("NOME")->AsString(), "JOAO PEDRO");
+    query->ApplyUpdates();
+    query->CommitUpdates();
+    EXPECT_EQ(database.connection().selectValue("SELECT NOME FROM ITEM WHERE CODIGO = 1").asString(),
+              "JOAO PEDRO");
 }
 
 TEST_F(EntryGridTest, PrintPreviewsTheGridListingOrDoesNothing) {

@@ -1,10 +1,14 @@
 // The demo database: it builds cleanly and holds what every window and both waybill layouts need.
+#include "FileSizeLimit.h"
 #include "HostDbTestSupport.h"
 
 #include "db/DeclaredSizes.h"
+#include "db/EDatabaseError.h"
 #include "host/db/HostDatabase.h"
 
+#include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -674,3 +678,29 @@ TEST_F(DemoDataTest, EveryValueFitsItsDeclaredSize) {
 }
 
 } // namespace
+
+// A demo database file is built beside the former one and takes its place only when complete.
+TEST(DemoDatabaseFile, AFailedInitKeepsTheFormerDatabase) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("host.db"));
+    hostdb::initDemoDatabaseFile(path);
+    // A table of the former database's own tells it from a new one.
+    Connection::open(path)->execNative(QStringLiteral("CREATE TABLE MARCA (X INTEGER);"));
+    const auto former = [&] {
+        auto connection = Connection::open(path);
+        return connection
+                   ->selectValue(QStringLiteral("SELECT COUNT(*) FROM SQLITE_MASTER WHERE NAME = 'MARCA'"))
+                   .asInteger() == 1;
+    };
+    ASSERT_TRUE(former());
+    {
+        FileSizeLimit limit(64 * 1024);
+        EXPECT_THROW(hostdb::initDemoDatabaseFile(path), db::EDatabaseError);
+    }
+    EXPECT_TRUE(former()) << "the former database was lost";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("host.db")});
+
+    hostdb::initDemoDatabaseFile(path);
+    EXPECT_FALSE(former());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("host.db")});
+}

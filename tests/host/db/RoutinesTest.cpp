@@ -2,8 +2,10 @@
 #include "HostDbTestSupport.h"
 
 #include "db/EDatabaseError.h"
+#include "db/StatementTrace.h"
 #include "host/db/HostDatabase.h"
 #include "host/db/HostSettings.h"
+#include "host/db/RolePasswords.h"
 
 #include <QTemporaryDir>
 
@@ -211,6 +213,64 @@ TEST_F(RoutinesTest, SetRoleChecksThePasswordAgainstTheStoredDigest) {
     ASSERT_EQ(stored.size(), 1);
     EXPECT_FALSE(stored[0].contains(password));
     EXPECT_EQ(stored[0].section(QLatin1Char('|'), 1).size(), 64);
+}
+
+TEST_F(RoutinesTest, RolePasswordsAreQuotedWholeAndNeverTraced) {
+    const QString role = QStringLiteral("TALVO_USER");
+    const QString masked = QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY ********\n/\n");
+    for (const QString& password :
+         {QStringLiteral("Frigo 2026!"), QStringLiteral("a@b.com"), QStringLiteral("abc--def"),
+          QStringLiteral(" x -- y "), QStringLiteral("/* nada */"), QStringLiteral("senha'1;"),
+          QStringLiteral("Açougue Sé")}) {
+        SCOPED_TRACE(password.toStdString());
+        hostdb::RolePasswords::store(db(), role, password);
+        db::StatementTrace trace;
+        EXPECT_EQ(errorOf([&] { db().execute(hostdb::RolePasswords::setRoleStatement(role, password)); }),
+                  QString());
+        // Only the whole password opens the role: neither what precedes "--" nor a shorter one.
+        for (const QString& part : {password.section(QStringLiteral("--"), 0, 0), password.chopped(1)}) {
+            if (part.isEmpty() || part == password) continue;
+            const QString wrong =
+                errorOf([&] { db().execute(hostdb::RolePasswords::setRoleStatement(role, part)); });
+            EXPECT_TRUE(wrong.startsWith(QStringLiteral("ORA-01979"))) << part.toStdString();
+        }
+        int setRoles = 0;
+        for (const db::TraceRecord& record : trace.records()) {
+            EXPECT_FALSE(record.toText().contains(password)) << record.toText().toStdString();
+            if (!record.sql.startsWith(QStringLiteral("SET ROLE"))) continue;
+            EXPECT_EQ(record.toText(), masked);
+            ++setRoles;
+        }
+        EXPECT_GE(setRoles, 2);
+    }
+    for (const QString& password : {QString(), QStringLiteral("a\"b")})
+        EXPECT_TRUE(errorOf([&] {
+                        hostdb::RolePasswords::setRoleStatement(role, password);
+                    }).startsWith(QStringLiteral("ORA-00988")))
+            << password.toStdString();
+}
+
+TEST_F(RoutinesTest, StoringARolePasswordTracesNeitherSaltNorDigest) {
+    QList<db::TraceRecord> traced;
+    {
+        db::StatementTrace trace;
+        hostdb::RolePasswords::store(db(), QStringLiteral("GERENTE"), QStringLiteral("Frigo 2026!"));
+        traced = trace.records();
+    }
+    const QStringList stored = rows(
+        db(), QStringLiteral("SELECT SALT, HASH_SENHA FROM TALVO.PAPEL_BANCO WHERE NOME_PAPEL = 'GERENTE'"));
+    ASSERT_EQ(stored.size(), 1);
+    const QString salt = stored[0].section(QLatin1Char('|'), 0, 0);
+    const QString hash = stored[0].section(QLatin1Char('|'), 1, 1);
+    ASSERT_EQ(hash.size(), 64);
+    ASSERT_FALSE(traced.isEmpty());
+    for (const db::TraceRecord& record : traced) {
+        const QString text = record.toText();
+        EXPECT_FALSE(text.contains(salt, Qt::CaseInsensitive)) << text.toStdString();
+        EXPECT_FALSE(text.contains(hash, Qt::CaseInsensitive)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral(":SALT = ********"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral(":HASH = ********"))) << text.toStdString();
+    }
 }
 
 TEST_F(RoutinesTest, RolePasswordIsTakenFromTheSettingWhenTheDatabaseIsCreated) {

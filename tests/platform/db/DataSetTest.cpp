@@ -326,6 +326,39 @@ TEST_F(DataSetFixture, CachedUpdatesApplyCommitAndCancel) {
     EXPECT_EQ(shown, (QStringList{"Interno", "Novo"}));
 }
 
+TEST_F(DataSetFixture, RefreshRecordSettlesTheCurrentRecordOnly) {
+    TQuery* q = editableTypes();
+    q->Open();
+    // Record 1 has a pending change of its own, record 2 another one.
+    q->Edit();
+    q->FieldByName(QStringLiteral("DESCRICAO"))->setAsString(QStringLiteral("Alterado 1"));
+    q->Post();
+    q->Next();
+    q->Edit();
+    q->FieldByName(QStringLiteral("DESCRICAO"))->setAsString(QStringLiteral("Alterado 2"));
+    q->Post();
+
+    StatementTrace trace;
+    q->RefreshRecord({Variant(2.0), Variant("Relido"), Variant()});
+    EXPECT_TRUE(trace.records().isEmpty()) << "nothing is written";
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO"))->AsString(), "Relido");
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO"))->OldValue(), Variant("Relido"));
+    EXPECT_TRUE(q->FieldByName(QStringLiteral("SEQUENCIAL_ESPECIE_COMISSAO"))->IsNull());
+    q->ApplyUpdates();
+    q->CommitUpdates();
+    EXPECT_EQ(descriptions(), (QStringList{"Alterado 1", "Representante"}));
+
+    // Refused while editing and for a record not yet written.
+    q->Edit();
+    EXPECT_THROW(q->RefreshRecord({Variant(2.0), Variant("x"), Variant()}), EDatabaseError);
+    q->Cancel();
+    q->Append();
+    q->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->setAsFloat(3);
+    q->Post();
+    EXPECT_THROW(q->RefreshRecord({Variant(3.0), Variant("x"), Variant()}), EDatabaseError);
+    EXPECT_TRUE(q->UpdatesPending());
+}
+
 TEST_F(DataSetFixture, AFailedApplyKeepsTheCacheAndRollsBackCleanly) {
     TQuery* q = editableTypes();
     q->Open();

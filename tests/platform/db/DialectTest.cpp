@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace talvo;
 using namespace talvo::db;
@@ -183,6 +186,56 @@ TEST_F(DbFixture, SetRoleChecksThePasswordThroughTheRoutineAndNeverShowsIt) {
     ASSERT_EQ(trace.statements().size(), 2);
     for (const QString& text : trace.statements())
         EXPECT_EQ(text, "SET ROLE TALVO_USER IDENTIFIED BY ********");
+}
+
+TEST_F(DbFixture, TheTraceHoldsNothingOfARolePasswordNorOfSecretValues) {
+    QList<Variant> seen;
+    registerRoutine({QStringLiteral("SET ROLE"), 2, 2, [&](Connection&, const QList<Variant>& args) {
+                         seen = args;
+                         return Variant();
+                     }});
+    StatementTrace trace;
+    // Quoted, the password is taken whole; unquoted, "--" starts a comment that the trace must not show.
+    conn->execute(QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY \"a b--c!@\""));
+    EXPECT_EQ(seen.value(1), Variant("a b--c!@"));
+    conn->execute(QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY abc--def"));
+    conn->execute(QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY abc /* def */ ;"));
+    ASSERT_EQ(trace.records().size(), 3);
+    for (const TraceRecord& record : trace.records())
+        EXPECT_EQ(record.toText(), "SET ROLE TALVO_USER IDENTIFIED BY ********\n/\n");
+
+    const BoundParams params{{QStringLiteral("NOME"), Variant("Frigorífico"), false},
+                             {QStringLiteral("CODIGO"), Variant(9.0), true}};
+    conn->execute(QStringLiteral("insert into talvo_fis.empresa values (:codigo, :nome)"), params);
+    EXPECT_EQ(trace.records().last().toText(),
+              "insert into talvo_fis.empresa values (:codigo, :nome)\n-- :codigo = ********\n"
+              "-- :nome = 'Frigorífico'\n/\n");
+    EXPECT_EQ(firstRow(QStringLiteral("select razao_social from talvo_fis.empresa where codigo_empresa = 9")),
+              "Frigorífico");
+}
+
+TEST_F(DbFixture, TheTraceFileIsReadableByItsOwnerOnly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fresh = dir.filePath(QStringLiteral("fresh.sql"));
+    const QString existing = dir.filePath(QStringLiteral("existing.sql"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    for (const QString& path : {fresh, existing}) {
+        setTraceFile(path);
+        conn->execute(QStringLiteral("UPDATE DUAL SET DUMMY = DUMMY"));
+        setTraceFile(QString());
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << path.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "UPDATE DUAL SET DUMMY = DUMMY\n/\n");
+    }
 }
 
 TEST_F(DbFixture, DeleteWithoutFromAndDualUpdate) {

@@ -3,9 +3,12 @@
 
 #include "core/Exception.h"
 
+#include "FileSizeLimit.h"
+#include "FullDevice.h"
 #include "QtPrinters.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -115,6 +118,41 @@ TEST_F(TRDprintTest, PreviewIsModalNavigableAndSaves) {
     // Page 2's amount ends at column 93 in 10 cpi: starts at 83 (0-based 82).
     const QStringList lines = rd.text().split('\n');
     EXPECT_EQ(lines[36 + 19].indexOf('1'), 82);
+}
+
+TEST_F(TRDprintTest, AFailedSaveIsReportedAndKeepsTheFormerFile) {
+    QTemporaryDir devices;
+    rd.Abrir();
+    for (int line = 1; line <= 36; ++line)
+        rd.Imprimir(line, 1, QString(120, QChar('x')));
+    for (const QString ext : {"prn", "txt", "pdf"}) {
+        SCOPED_TRACE(ext.toStdString());
+        const QString path = dir.filePath("job." + ext);
+        {
+            QFile former(path);
+            ASSERT_TRUE(former.open(QIODevice::WriteOnly));
+            former.write("former");
+        }
+        QStringList targets{dir.filePath("missing/job." + ext)};
+        // A full device under a name that chooses the format.
+        const QString full = fullDevice(devices, "full." + ext);
+        if (!full.isEmpty()) targets << full;
+        for (const QString& target : targets)
+            try {
+                rd.saveAs(target);
+                ADD_FAILURE() << "saved to " << target.toStdString();
+            } catch (const talvo::Exception& e) {
+                EXPECT_TRUE(e.message().startsWith("Não foi possível gravar o arquivo \"" + target + "\""))
+                    << e.message().toStdString();
+            }
+        // A full disk: the save fails and the former file stays whole.
+        {
+            FileSizeLimit limit(1024);
+            EXPECT_THROW(rd.saveAs(path), talvo::Exception);
+        }
+        EXPECT_EQ(readAll(path), "former");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3) << "a temporary file was left behind";
 }
 
 TEST_F(TRDprintTest, WithoutPreviewClosingSendsTheStreamToThePrinter) {

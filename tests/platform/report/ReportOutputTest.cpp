@@ -1,9 +1,12 @@
+#include "FileSizeLimit.h"
+#include "FullDevice.h"
 #include "PdfProbe.h"
 #include "QtApp.h"
 #include "QtPrinters.h"
 
 #include "core/Exception.h"
 #include "report/ListDataSet.h"
+#include "report/ReportPainter.h"
 #include "report/ReportPrinter.h"
 #include "report/TQRDBText.h"
 #include "report/TQRLabel.h"
@@ -86,8 +89,40 @@ TEST_F(OutputTest, PdfHoldsTextsPagesAndPaperInBothOrientations) {
     }
 }
 
-TEST_F(OutputTest, UnwritablePdfFileIsAnError) {
-    EXPECT_THROW(rep.exportToPdf(path(QStringLiteral("missing/dir/out.pdf"))), talvo::Exception);
+TEST_F(OutputTest, AFailedPdfOrTextSaveIsReportedAndKeepsTheFormerFile) {
+    QTemporaryDir devices;
+    const QList<ReportPage> pages = rep.preparePages();
+    const std::function<void(const QString&)> writers[] = {
+        [&](const QString& file) { rep.exportToPdf(file); },
+        [&](const QString& file) { ReportPainter::writeText(file, pages); }};
+    for (const QString ext : {"pdf", "txt"}) {
+        SCOPED_TRACE(ext.toStdString());
+        const auto& write = writers[ext == "pdf" ? 0 : 1];
+        QStringList targets{path("missing/dir/out." + ext)};
+        const QString full = fullDevice(devices, "full." + ext);
+        if (!full.isEmpty()) targets << full;
+        for (const QString& target : targets)
+            try {
+                write(target);
+                ADD_FAILURE() << "saved to " << target.toStdString();
+            } catch (const talvo::Exception& e) {
+                EXPECT_TRUE(e.message().startsWith("Não foi possível gravar o arquivo \"" + target + "\""))
+                    << e.message().toStdString();
+            }
+        const QString file = path("out." + ext);
+        {
+            QFile former(file);
+            ASSERT_TRUE(former.open(QIODevice::WriteOnly));
+            former.write("former");
+        }
+        {
+            FileSizeLimit limit(256);
+            EXPECT_THROW(write(file), talvo::Exception);
+        }
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), "former");
+    }
 }
 
 TEST_F(OutputTest, PrintGoesToThePdfPrinterFile) {
