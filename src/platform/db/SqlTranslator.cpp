@@ -706,13 +706,6 @@ std::shared_ptr<const TranslatedStatement> SqlTranslator::translate(const QStrin
     };
     static Cache cache;
     const int generation = routineGeneration();
-    // A query runs its own text again and again: recognise the very same string without hashing it.
-    thread_local QString lastText;
-    thread_local std::shared_ptr<const TranslatedStatement> lastTranslation;
-    thread_local int lastGeneration = -1;
-    if (lastGeneration == generation && lastText.constData() == sql.constData() &&
-        lastText.size() == sql.size())
-        return lastTranslation;
     {
         QMutexLocker lock(&cache.mutex);
         if (cache.generation != generation) {
