@@ -1,11 +1,11 @@
 #include "db/Connection.h"
 
-#include "db/ConnectionPrivate.h"
+#include "ConnectionPrivate.h"
 #include "db/Cursor.h"
-#include "db/DeclaredSizes.h"
+#include "DeclaredSizes.h"
 #include "db/EDatabaseError.h"
 #include "db/Routine.h"
-#include "db/SqlFunctions.h"
+#include "SqlFunctions.h"
 #include "db/SqlTranslator.h"
 #include "db/StatementTrace.h"
 

@@ -1,7 +1,7 @@
 #include "db/Cursor.h"
 
-#include "db/ConnectionPrivate.h"
-#include "db/RowBlock.h"
+#include "ConnectionPrivate.h"
+#include "RowBlock.h"
 #include "db/SqlTranslator.h"
 
 #include <sqlite3.h>

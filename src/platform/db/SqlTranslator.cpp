@@ -1,10 +1,10 @@
 #include "db/SqlTranslator.h"
 
 #include "db/EDatabaseError.h"
-#include "db/OuterJoinRewriter.h"
-#include "db/SqlFunctions.h"
-#include "db/SqlLexer.h"
-#include "db/SqlTree.h"
+#include "OuterJoinRewriter.h"
+#include "SqlFunctions.h"
+#include "SqlLexer.h"
+#include "SqlTree.h"
 
 #include <QHash>
 #include <QMutex>

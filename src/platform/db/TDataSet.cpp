@@ -2,7 +2,7 @@
 
 #include "db/EDatabaseError.h"
 #include "db/TBlobField.h"
-#include "db/TDataSetPrivate.h"
+#include "TDataSetPrivate.h"
 #include "db/TDateTimeField.h"
 #include "db/TFloatField.h"
 #include "db/TMemoField.h"

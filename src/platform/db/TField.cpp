@@ -2,7 +2,7 @@
 
 #include "db/EDatabaseError.h"
 #include "db/TDataSet.h"
-#include "db/TDataSetPrivate.h"
+#include "TDataSetPrivate.h"
 
 namespace talvo::db {
 

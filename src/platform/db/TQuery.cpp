@@ -1,11 +1,11 @@
 #include "db/TQuery.h"
 
 #include "db/Connection.h"
-#include "db/ConnectionPrivate.h"
+#include "ConnectionPrivate.h"
 #include "db/Cursor.h"
 #include "db/EDatabaseError.h"
 #include "db/SqlTranslator.h"
-#include "db/TDataSetPrivate.h"
+#include "TDataSetPrivate.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TUpdateSQL.h"

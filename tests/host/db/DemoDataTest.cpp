@@ -1,7 +1,7 @@
 // The demo database: it builds cleanly and holds what every window and both waybill layouts need.
 #include "HostDbTestSupport.h"
 
-#include "db/DeclaredSizes.h"
+#include "DeclaredSizes.h"
 #include "host/db/HostDatabase.h"
 
 #include <QImage>

@@ -1,10 +1,16 @@
 #pragma once
 
+// Internal to the database layer (and its white-box tests, benchmarks and fuzzer, which link
+// talvo_db_internals); the plug-in and the host see only the headers of src/platform/db.
+#ifndef TALVO_DB_INTERNALS
+#error "a private header of the database layer: use the public headers of db/"
+#endif
+
 // Driver internals shared by Connection, Cursor and the dialect functions; not part of the public API.
 
 #include "core/Variant.h"
 #include "db/Connection.h"
-#include "db/SqlFunctions.h"
+#include "SqlFunctions.h"
 #include "db/StatementTrace.h"
 #include "db/TFieldType.h"
 
