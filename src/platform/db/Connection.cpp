@@ -1,11 +1,11 @@
 #include "db/Connection.h"
 
 #include "ConnectionPrivate.h"
-#include "db/Cursor.h"
 #include "DeclaredSizes.h"
+#include "SqlFunctions.h"
+#include "db/Cursor.h"
 #include "db/EDatabaseError.h"
 #include "db/Routine.h"
-#include "SqlFunctions.h"
 #include "db/SqlTranslator.h"
 #include "db/StatementTrace.h"
 
@@ -195,6 +195,7 @@ PreparedRun prepareRun(const QString& sql, const BoundParams& params) {
 // ---------------------------------------------------------------------------------------------------
 
 ConnectionPrivate::~ConnectionPrivate() {
+    cached.clear();
     for (RepeatedStatement* r : repeated) {
         sqlite3_finalize(r->stmt);
         r->stmt = nullptr;
@@ -370,6 +371,15 @@ std::unique_ptr<Connection> Connection::open(const QString& path) {
     return connection;
 }
 
+bool Connection::isServerAddress(const QString& path) {
+    return path.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           path.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+Connection::Engine Connection::engine() const {
+    return Engine::Embedded;
+}
+
 QString Connection::path() const {
     return m_d->path;
 }
@@ -479,6 +489,54 @@ int Connection::execute(const QString& sql, const BoundParams& params) {
         return 0;
     }
     return 0;
+}
+
+CachedStatement Connection::takeStatement(const QString& sql, qsizetype paramCount,
+                                          const std::function<QString(qsizetype)>& nameAt) {
+    std::unique_ptr<RepeatedStatement> statement;
+    if (auto it = m_d->cached.find(sql); it != m_d->cached.end()) {
+        statement = std::move(it->second);
+        m_d->cached.erase(it);
+    } else {
+        statement = std::make_unique<RepeatedStatement>();
+    }
+    if (!statement->prepare(*m_d, sql, paramCount, nameAt)) return {};
+    return CachedStatement(this, std::move(statement));
+}
+
+void Connection::giveBack(std::unique_ptr<RepeatedStatement> statement) {
+    // A few texts run again and again; one that has no room left drops the others.
+    constexpr size_t maxCached = 128;
+    if (m_d->cached.size() >= maxCached) m_d->cached.clear();
+    const QString text = statement->text;
+    m_d->cached[text] = std::move(statement);
+}
+
+CachedStatement::CachedStatement(Connection* connection, std::unique_ptr<RepeatedStatement> statement)
+    : m_connection(connection), m_statement(std::move(statement)) {}
+
+CachedStatement::CachedStatement(CachedStatement&& other) noexcept
+    : m_connection(other.m_connection), m_statement(std::move(other.m_statement)) {}
+
+CachedStatement& CachedStatement::operator=(CachedStatement&& other) noexcept {
+    if (this != &other) {
+        if (m_statement) m_connection->giveBack(std::move(m_statement));
+        m_connection = other.m_connection;
+        m_statement = std::move(other.m_statement);
+    }
+    return *this;
+}
+
+CachedStatement::~CachedStatement() {
+    if (m_statement) m_connection->giveBack(std::move(m_statement));
+}
+
+void CachedStatement::bind(qsizetype param, const Variant& value) {
+    m_statement->bind(param, value);
+}
+
+int CachedStatement::run() {
+    return m_statement->run();
 }
 
 std::unique_ptr<Cursor> Connection::query(const QString& sql, const BoundParams& params) {

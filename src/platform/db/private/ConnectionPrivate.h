@@ -8,9 +8,9 @@
 
 // Driver internals shared by Connection, Cursor and the dialect functions; not part of the public API.
 
+#include "SqlFunctions.h"
 #include "core/Variant.h"
 #include "db/Connection.h"
-#include "SqlFunctions.h"
 #include "db/StatementTrace.h"
 #include "db/TFieldType.h"
 
@@ -23,6 +23,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -61,8 +62,10 @@ struct ConnectionPrivate {
     };
     QHash<QPair<quintptr, qsizetype>, IdleStatements> idle;
     QSet<CursorPrivate*> cursors;      // cursors still stepping
-    QSet<RepeatedStatement*> repeated; // statements kept by their callers between runs
-    std::exception_ptr pendingError;   // thrown by a routine inside a statement
+    QSet<RepeatedStatement*> repeated; // statements kept between runs (cached or taken)
+    // The statements of texts run again and again, not in use, by text.
+    std::unordered_map<QString, std::unique_ptr<RepeatedStatement>> cached;
+    std::exception_ptr pendingError; // thrown by a routine inside a statement
     int blockDepth = 0;
 
     ~ConnectionPrivate();
@@ -92,9 +95,10 @@ std::vector<qsizetype> parameterSlots(const QStringList& names, qsizetype count,
 
 // One statement text that a caller runs again and again with new values (a query's ExecSQL): the
 // translation, the slot of each of the caller's parameters and the prepared statement stay with it
-// between runs, so a run only binds and steps. Only a plain single statement qualifies; anything else
-// (and every run while the statement trace records) goes through Connection::execute. If the
-// connection closes first, it finalizes the statement and the object falls back to preparing again.
+// between runs (in the connection's cache, see Connection::takeStatement), so a run only binds and steps.
+// Only a plain single statement qualifies; anything else (and every run while the statement trace records)
+// goes through Connection::execute. If the connection closes first, it finalizes the statement and the object
+// falls back to preparing again.
 struct RepeatedStatement {
     ConnectionPrivate* conn = nullptr;
     QString text;

@@ -8,8 +8,8 @@
 
 // Record buffer of a dataset; shared by TDataSet, TField and TQuery, not part of the public API.
 
-#include "core/Variant.h"
 #include "RowBlock.h"
+#include "core/Variant.h"
 #include "db/TDataSet.h"
 #include "db/TUpdateSQL.h"
 
