@@ -2,6 +2,7 @@
 
 #include "ConnectionPrivate.h"
 #include "DeclaredSizes.h"
+#include "PgSession.h"
 #include "SqlFunctions.h"
 #include "db/Cursor.h"
 #include "db/EDatabaseError.h"
@@ -167,8 +168,8 @@ qsizetype unfilledSlot(const std::vector<qsizetype>& targets, qsizetype slotCoun
 }
 
 // Finds the values of the statement's parameters and records the execution in the trace.
-PreparedRun prepareRun(const QString& sql, const BoundParams& params) {
-    PreparedRun run{SqlTranslator::translate(sql), {}};
+PreparedRun prepareRun(const QString& sql, const BoundParams& params, SqlTarget target) {
+    PreparedRun run{SqlTranslator::translate(sql, target), {}};
     const QStringList& names = run.statement->paramNames;
     run.values.resize(static_cast<size_t>(names.size()));
     const std::vector<qsizetype> targets =
@@ -196,6 +197,7 @@ PreparedRun prepareRun(const QString& sql, const BoundParams& params) {
 
 ConnectionPrivate::~ConnectionPrivate() {
     cached.clear();
+    pg.reset();
     for (RepeatedStatement* r : repeated) {
         sqlite3_finalize(r->stmt);
         r->stmt = nullptr;
@@ -348,6 +350,10 @@ Connection::~Connection() = default;
 std::unique_ptr<Connection> Connection::open(const QString& path) {
     auto d = std::make_unique<ConnectionPrivate>();
     d->path = path;
+    if (isServerAddress(path)) {
+        d->pg = std::make_unique<PgSession>(path);
+        return std::unique_ptr<Connection>(new Connection(std::move(d)));
+    }
     const QByteArray file = path.toUtf8();
     const int rc = sqlite3_open_v2(file.constData(), &d->db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
@@ -377,7 +383,7 @@ bool Connection::isServerAddress(const QString& path) {
 }
 
 Connection::Engine Connection::engine() const {
-    return Engine::Embedded;
+    return m_d->pg ? Engine::PostgreSQL : Engine::Embedded;
 }
 
 QString Connection::path() const {
@@ -449,7 +455,11 @@ int RepeatedStatement::run() {
 }
 
 int Connection::execute(const QString& sql, const BoundParams& params) {
-    const PreparedRun run = prepareRun(sql, params);
+    if (m_d->pg) {
+        const PreparedRun run = prepareRun(sql, params, SqlTarget::PostgreSQL);
+        return m_d->pg->execute(*this, *run.statement, run.values);
+    }
+    const PreparedRun run = prepareRun(sql, params, SqlTarget::SQLite);
     const TranslatedStatement& t = *run.statement;
     switch (t.kind) {
     case TranslatedStatement::Query:
@@ -493,6 +503,7 @@ int Connection::execute(const QString& sql, const BoundParams& params) {
 
 CachedStatement Connection::takeStatement(const QString& sql, qsizetype paramCount,
                                           const std::function<QString(qsizetype)>& nameAt) {
+    if (m_d->pg) return {};
     std::unique_ptr<RepeatedStatement> statement;
     if (auto it = m_d->cached.find(sql); it != m_d->cached.end()) {
         statement = std::move(it->second);
@@ -540,9 +551,10 @@ int CachedStatement::run() {
 }
 
 std::unique_ptr<Cursor> Connection::query(const QString& sql, const BoundParams& params) {
-    PreparedRun run = prepareRun(sql, params);
+    PreparedRun run = prepareRun(sql, params, m_d->pg ? SqlTarget::PostgreSQL : SqlTarget::SQLite);
     if (run.statement->kind != TranslatedStatement::Query)
         throw EDatabaseError(QStringLiteral("The statement returns no rows; run it with ExecSQL"));
+    if (m_d->pg) return m_d->pg->query(run.statement, run.values);
     return openCursor(*m_d, run.statement, run.values);
 }
 
@@ -552,6 +564,7 @@ Variant Connection::selectValue(const QString& sql, const BoundParams& params) {
 }
 
 void Connection::execNative(const QString& sqliteScript) {
+    if (m_d->pg) return m_d->pg->execNative(sqliteScript);
     m_d->execPlain(sqliteScript.toUtf8().constData());
 }
 
@@ -564,16 +577,19 @@ void Connection::setState(const QString& key, const Variant& value) {
 }
 
 void Connection::begin() {
+    if (m_d->pg) return m_d->pg->begin();
     if (inTransaction()) throw EDatabaseError(QStringLiteral("A transaction is already active"));
     m_d->execPlain("BEGIN");
 }
 
 void Connection::commit() {
+    if (m_d->pg) return m_d->pg->commit();
     if (!inTransaction()) throw EDatabaseError(QStringLiteral("No transaction is active"));
     m_d->execPlain("COMMIT");
 }
 
 void Connection::rollback() {
+    if (m_d->pg) return m_d->pg->rollback();
     if (!inTransaction()) throw EDatabaseError(QStringLiteral("No transaction is active"));
     m_d->detachCursors();
     m_d->execPlain("ROLLBACK");
@@ -581,6 +597,7 @@ void Connection::rollback() {
 }
 
 bool Connection::inTransaction() const {
+    if (m_d->pg) return m_d->pg->inTransaction();
     return sqlite3_get_autocommit(m_d->db) == 0;
 }
 

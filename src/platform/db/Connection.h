@@ -51,15 +51,17 @@ private:
     std::unique_ptr<RepeatedStatement> m_statement;
 };
 
-// One open session on a SQLite database file (or ":memory:"). This is the host's "database handle":
-// the host opens it and hands the pointer to the library, which attaches its TDatabase to it.
+// One open session on a SQLite database file (or ":memory:"), or on a PostgreSQL server (a connection
+// string "postgresql://..."; see PgSession for what differs there: real schemas and sequences, server-side
+// routines, server-side cursors). This is the host's "database handle": the host opens it and hands the
+// pointer to the library, which attaches its TDatabase to it.
 //
 // Statements are written in the Oracle dialect the host database speaks (see SqlTranslator) and run
 // unchanged; parameter values are always bound, never put into the text. Outside a transaction every
 // statement commits on its own.
 //
-// Storage convention of the host schemas: an object SCHEMA.NAME whose SCHEMA is TALVO, TALVO_FIN,
-// TALVO_FIS or TALVO_VEN (any letter case) is stored under the SQLite name SCHEMA__NAME (two
+// Storage convention of the host schemas on the embedded engine: an object SCHEMA.NAME whose SCHEMA is TALVO,
+// TALVO_FIN, TALVO_FIS or TALVO_VEN (any letter case) is stored under the SQLite name SCHEMA__NAME (two
 // underscores), e.g. TALVO_FIN.TIPO_COMISSAO is the table TALVO_FIN__TIPO_COMISSAO. Sequences are rows
 // of the table
 //     TALVO_SEQUENCES(NAME TEXT PRIMARY KEY, VALUE INTEGER NOT NULL, INCREMENT INTEGER NOT NULL DEFAULT 1)
@@ -101,7 +103,7 @@ public:
     CachedStatement takeStatement(const QString& sql, qsizetype paramCount,
                                   const std::function<QString(qsizetype)>& nameAt);
 
-    // Runs a native SQLite script (schema creation, data loading) as it stands: no translation.
+    // Runs a native script of the engine (schema creation, data loading) as it stands: no translation.
     void execNative(const QString& sqliteScript);
 
     // Per-session values kept by the host's routines (the company context and the like).

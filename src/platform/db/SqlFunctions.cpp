@@ -1,7 +1,7 @@
 #include "SqlFunctions.h"
 
-#include "db/Clock.h"
 #include "ConnectionPrivate.h"
+#include "db/Clock.h"
 #include "db/EDatabaseError.h"
 
 #include <QMutex>

@@ -1,7 +1,7 @@
 #include "db/TParams.h"
 
-#include "db/EDatabaseError.h"
 #include "SqlLexer.h"
+#include "db/EDatabaseError.h"
 
 #include <QHash>
 #include <QMutex>

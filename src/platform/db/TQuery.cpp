@@ -181,7 +181,9 @@ void TQuery::applyChange(TUpdateKind kind, const QList<Variant>& oldValues, cons
     Connection& conn = connection();
     const int changed = conn.execute(sql, values);
     // A write that finds no row has not happened: the row was changed or deleted meanwhile.
-    if (changed == 0 && SqlTranslator::translate(sql)->kind == TranslatedStatement::Command)
+    const SqlTarget target =
+        conn.engine() == Connection::Engine::PostgreSQL ? SqlTarget::PostgreSQL : SqlTarget::SQLite;
+    if (changed == 0 && SqlTranslator::translate(sql, target)->kind == TranslatedStatement::Command)
         throw EDatabaseError(QStringLiteral("%1: Update failed (no row matched the %2 statement)")
                                  .arg(objectName(), kind == ukInsert   ? QStringLiteral("insert")
                                                     : kind == ukModify ? QStringLiteral("modify")

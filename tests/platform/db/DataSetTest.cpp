@@ -25,6 +25,7 @@ class DataSetFixture : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
+        if (IsSkipped()) return;
         database = new TDatabase(&owner);
         database->setObjectName(QStringLiteral("Database1"));
         database->setHandle(conn.get());
@@ -72,9 +73,17 @@ protected:
     TDatabase* database = nullptr;
 };
 
+class DataSetOnBothEngines : public DataSetFixture, public ::testing::WithParamInterface<Connection::Engine> {
+protected:
+    Connection::Engine engine() const override { return GetParam(); }
+};
+
 } // namespace
 
-TEST_F(DataSetFixture, FieldsFollowTheColumnTypesAndAreFoundIgnoringCase) {
+INSTANTIATE_TEST_SUITE_P(Engines, DataSetOnBothEngines, bothEngines(),
+                         [](const auto& info) { return engineName(info.param); });
+
+TEST_P(DataSetOnBothEngines, FieldsFollowTheColumnTypesAndAreFoundIgnoringCase) {
     TQuery* q = query(QStringLiteral("select * from talvo_fin.tipo_comissao order by id_tipo_comissao"));
     q->setDatabaseName(QStringLiteral("data_base"));
     q->Open();
@@ -115,7 +124,7 @@ TEST_F(DataSetFixture, FieldsFollowTheColumnTypesAndAreFoundIgnoringCase) {
     EXPECT_THROW(lost->Open(), EDatabaseError);
 }
 
-TEST_F(DataSetFixture, NavigationLocateAndBookmarks) {
+TEST_P(DataSetOnBothEngines, NavigationLocateAndBookmarks) {
     TQuery* q =
         query(QStringLiteral("select codigo_especie, nome from talvo_fin.especie_comissao order by 1"));
     q->Open();
@@ -157,11 +166,10 @@ TEST_F(DataSetFixture, NavigationLocateAndBookmarks) {
     EXPECT_EQ(empty->RecNo(), 0);
 }
 
-TEST_F(DataSetFixture, RowsAreReadOnDemand) {
-    conn->execNative(
-        QStringLiteral("CREATE TABLE TALVO__NUMEROS(N NUMBER);"
-                       "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) "
-                       "INSERT INTO TALVO__NUMEROS SELECT n FROM c;"));
+TEST_P(DataSetOnBothEngines, RowsAreReadOnDemand) {
+    conn->execute(QStringLiteral("CREATE TABLE TALVO.NUMEROS (N NUMBER)"));
+    conn->execute(QStringLiteral("INSERT INTO TALVO.NUMEROS WITH RECURSIVE c(n) AS "
+                                 "(SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) SELECT n FROM c"));
     TQuery* q = query(QStringLiteral("select n from talvo.numeros order by n"));
     q->Open();
     EXPECT_LT(q->bufferedCount(), 100);
@@ -276,7 +284,7 @@ TEST_F(DataSetFixture, AQueryWithoutCachedUpdatesOrUpdateObjectIsReadOnly) {
     EXPECT_EQ(descriptions(), (QStringList{"Vendedor interno", "Representante"}));
 }
 
-TEST_F(DataSetFixture, CachedUpdatesApplyCommitAndCancel) {
+TEST_P(DataSetOnBothEngines, CachedUpdatesApplyCommitAndCancel) {
     TQuery* q = editableTypes();
     q->Open();
     q->Edit();
@@ -326,7 +334,7 @@ TEST_F(DataSetFixture, CachedUpdatesApplyCommitAndCancel) {
     EXPECT_EQ(shown, (QStringList{"Interno", "Novo"}));
 }
 
-TEST_F(DataSetFixture, AFailedApplyKeepsTheCacheAndRollsBackCleanly) {
+TEST_P(DataSetOnBothEngines, AFailedApplyKeepsTheCacheAndRollsBackCleanly) {
     TQuery* q = editableTypes();
     q->Open();
     q->Edit();
@@ -356,7 +364,7 @@ TEST_F(DataSetFixture, AFailedApplyKeepsTheCacheAndRollsBackCleanly) {
     EXPECT_THROW(q->ApplyUpdates(), EDatabaseError);
 }
 
-TEST_F(DataSetFixture, WithAnUpdateObjectEachPostWritesAtOnce) {
+TEST_P(DataSetOnBothEngines, WithAnUpdateObjectEachPostWritesAtOnce) {
     TQuery* q = editableTypes();
     q->setCachedUpdates(false);
     q->Open();
@@ -397,7 +405,7 @@ TEST_F(DataSetFixture, ExceptionsFromBeforeEventsCancelTheOperation) {
     EXPECT_FALSE(other->Active());
 }
 
-TEST_F(DataSetFixture, ADetailFollowsItsMaster) {
+TEST_P(DataSetOnBothEngines, ADetailFollowsItsMaster) {
     TQuery* master =
         query(QStringLiteral("select sequencial_especie_comissao, nome from talvo_fin.especie_comissao "
                              "order by 1"),
@@ -444,7 +452,7 @@ TEST_F(DataSetFixture, DataSourcesPassOnStateAndFieldChanges) {
     EXPECT_EQ(changed, QList<TField*>{nullptr});
 }
 
-TEST_F(DataSetFixture, MemoAndBlobFieldsCarryAModifiedMark) {
+TEST_P(DataSetOnBothEngines, MemoAndBlobFieldsCarryAModifiedMark) {
     TQuery* q = query(QStringLiteral("select id_tipo_comissao, obs, logo from talvo_fin.tipo_comissao"));
     q->setCachedUpdates(true);
     q->Open();
@@ -462,7 +470,7 @@ TEST_F(DataSetFixture, MemoAndBlobFieldsCarryAModifiedMark) {
     EXPECT_FALSE(memo->Modified());
 }
 
-TEST_F(DataSetFixture, ARefreshAfterPostRereadsTheRow) {
+TEST_P(DataSetOnBothEngines, ARefreshAfterPostRereadsTheRow) {
     TQuery* q = query(QStringLiteral("select t.id_tipo_comissao, t.sequencial_especie_comissao, e.nome "
                                      "from talvo_fin.tipo_comissao t left join talvo_fin.especie_comissao e "
                                      "on e.sequencial_especie_comissao = t.sequencial_especie_comissao "
@@ -485,7 +493,7 @@ TEST_F(DataSetFixture, ARefreshAfterPostRereadsTheRow) {
     EXPECT_EQ(q->FieldByName(QStringLiteral("NOME"))->AsString(), "conta gráfica");
 }
 
-TEST_F(DataSetFixture, ParametersByNameAndPositionWithTypes) {
+TEST_P(DataSetOnBothEngines, ParametersByNameAndPositionWithTypes) {
     TQuery* q =
         query(QStringLiteral("select razao_social from talvo_fis.empresa where codigo_empresa = :empresa\n"
                              "and razao_social <> ':texto' -- :comentario\n"

@@ -34,6 +34,7 @@ struct sqlite3_context;
 namespace talvo::db {
 
 struct CursorPrivate;
+class PgSession;
 struct RepeatedStatement;
 struct TranslatedStatement;
 class Cursor;
@@ -52,6 +53,7 @@ void resultToSqlite(sqlite3_context* context, const Variant& value);
 struct ConnectionPrivate {
     Connection* q = nullptr;
     sqlite3* db = nullptr;
+    std::unique_ptr<PgSession> pg; // the server's session, when the connection runs on PostgreSQL
     QString path;
     QHash<QString, Variant> state;
     // Prepared statements not in use, by translated statement and piece; the entry keeps the
