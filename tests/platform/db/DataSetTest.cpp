@@ -364,6 +364,44 @@ TEST_P(DataSetOnBothEngines, AFailedApplyKeepsTheCacheAndRollsBackCleanly) {
     EXPECT_THROW(q->ApplyUpdates(), EDatabaseError);
 }
 
+// Two desktops on one server: a change to a row another session deleted is reported, never lost, and a
+// row another session holds makes the statement give up with a reason instead of hanging.
+class DataSetOnTheServer : public DataSetFixture {
+protected:
+    Connection::Engine engine() const override { return Connection::Engine::PostgreSQL; }
+};
+
+TEST_F(DataSetOnTheServer, ChangesMeetAnotherSessionsDeletesAndLocks) {
+    auto other = Connection::open(serverAddress);
+    TQuery* q = editableTypes();
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("DESCRICAO"))->setAsString(QStringLiteral("Mudado aqui"));
+    q->Post();
+    other->execute(QStringLiteral("delete talvo_fin.tipo_comissao where id_tipo_comissao = 1"));
+    try {
+        q->ApplyUpdates();
+        FAIL() << "a change to a deleted row was applied";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("Update failed"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(q->UpdatesPending());
+
+    other->begin();
+    other->execute(
+        QStringLiteral("update talvo_fin.tipo_comissao set descricao = 'lá' where id_tipo_comissao = 2"));
+    conn->execNative(QStringLiteral("SET lock_timeout = '200ms'"));
+    try {
+        conn->execute(
+            QStringLiteral("update talvo_fin.tipo_comissao set descricao = 'cá' where id_tipo_comissao = 2"));
+        FAIL() << "a locked row was written";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-00054"))) << e.message().toStdString();
+    }
+    other->commit();
+    EXPECT_EQ(descriptions(), QStringList{"lá"});
+}
+
 TEST_P(DataSetOnBothEngines, WithAnUpdateObjectEachPostWritesAtOnce) {
     TQuery* q = editableTypes();
     q->setCachedUpdates(false);

@@ -34,6 +34,7 @@ protected:
         if (onServer()) {
             const QString address = talvo::testing::pgTestDatabase(QStringLiteral("talvo_platform_db"));
             if (address.isEmpty()) GTEST_SKIP() << "no PostgreSQL test cluster (TALVO_PG_CLUSTER)";
+            serverAddress = address;
             conn = talvo::db::Connection::open(address);
             conn->execNative(QStringLiteral(R"(
                 DROP SCHEMA IF EXISTS talvo, talvo_fin, talvo_fis, talvo_ven CASCADE;
@@ -141,6 +142,7 @@ protected:
     }
 
     std::unique_ptr<talvo::db::Connection> conn;
+    QString serverAddress; // on PostgreSQL: where a second session connects
 };
 
 // The engines a test runs on, named in the test's name ("Engines/OnBothEngines.X/PostgreSQL").

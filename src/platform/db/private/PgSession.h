@@ -33,7 +33,8 @@ struct TranslatedStatement;
 // session's own; any write or begin() first commits it, which keeps the cursors open (the server then
 // holds their remaining rows). Inside the caller's transaction every statement runs under a savepoint,
 // so that a failed statement leaves the transaction usable, as on the embedded engine; rollback()
-// reads the open cursors' remaining rows first.
+// reads the open cursors' remaining rows first. A statement that waits for a row another session holds
+// gives up after 30 seconds (ORA-00054) rather than leave its desktop hanging.
 class PgSession {
 public:
     // Connects; throws EDatabaseError when the server cannot be reached.
