@@ -155,6 +155,14 @@ inline std::string engineName(talvo::db::Connection::Engine engine) {
     return engine == talvo::db::Connection::Engine::PostgreSQL ? "PostgreSQL" : "Embedded";
 }
 
+// Names a case of a table run on each engine after the engine and the case: "PostgreSQL_3".
+struct EngineAndIndex {
+    template <class Param> std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+        return engineName(std::get<0>(info.param)) + "_" + std::to_string(info.index);
+    }
+};
+inline constexpr EngineAndIndex engineAndIndex{};
+
 class OnBothEngines : public DbFixture, public ::testing::WithParamInterface<talvo::db::Connection::Engine> {
 protected:
     talvo::db::Connection::Engine engine() const override { return GetParam(); }

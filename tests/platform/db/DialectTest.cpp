@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
             ValueCase{"select decode(2, 1, 'um', 2, 'dois', 'outro') from dual", "dois"},
             ValueCase{"select to_char(trunc(to_date('05/03/2024 10:20:30', 'DD/MM/YYYY HH24:MI:SS')), "
                       "'DD/MM/YYYY HH24:MI:SS') from dual",
-                      "05/03/2024 00:00:00"})));
+                      "05/03/2024 00:00:00"})),
+    engineAndIndex);
 
 TEST_F(DbFixture, ResultColumnsAreNamedAsOracleNamesThem) {
     conn->execNative(QStringLiteral("CREATE TABLE TALVO__MIXED(codigo NUMBER, Nome VARCHAR2(10));"));
@@ -314,7 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
             ErrorCase{"select 1 from dual dual2 dual3", "ORA-00933"},
             ErrorCase{"select 'aberto from dual", "ORA-01756"}, ErrorCase{"select (1 from dual", "ORA-00907"},
             ErrorCase{"BEGIN TALVO.NAO_EXISTE; END;", "ORA-06550"},
-            ErrorCase{"BEGIN TALVO.PKG_ERRO.RAISE('x'); END;", "ORA-20001: x"})));
+            ErrorCase{"BEGIN TALVO.PKG_ERRO.RAISE('x'); END;", "ORA-20001: x"})),
+    engineAndIndex);
 
 INSTANTIATE_TEST_SUITE_P(Engines, OnBothEngines, bothEngines(),
                          [](const auto& info) { return engineName(info.param); });
@@ -569,7 +571,8 @@ INSTANTIATE_TEST_SUITE_P(
             ValueCase{"select round(1234.5678, -2), trunc(1278, -2), round(2.675, 2), round(-2.5), "
                       "trunc(-2.57, 1), round(0.004, 2) from dual",
                       "1200|1200|2,68|-3|-2,5|0"},
-            ValueCase{"select mod(7, 0), mod(-7, 2), mod(7, -2), mod(7.5, 2) from dual", "7|-1|1|1,5"})));
+            ValueCase{"select mod(7, 0), mod(-7, 2), mod(7, -2), mod(7.5, 2) from dual", "7|-1|1|1,5"})),
+    engineAndIndex);
 
 INSTANTIATE_TEST_SUITE_P(
     OracleErrors, DialectErrors,
@@ -587,7 +590,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          ErrorCase{"select decode(1, 2) from dual", "ORA-00909"},
                                          ErrorCase{"select talvo_call() from dual", "ORA-00909"},
                                          ErrorCase{"select substr('a', 1, 2, 3) from dual", "ORA-00909"},
-                                         ErrorCase{"select 1 from dual where 1 = 1 + ", "ORA-00936"})));
+                                         ErrorCase{"select 1 from dual where 1 = 1 + ", "ORA-00936"})),
+    engineAndIndex);
 
 // The server's own failures in Oracle's words.
 INSTANTIATE_TEST_SUITE_P(
@@ -597,7 +601,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          ErrorCase{"select 1 + 'x' from dual", "ORA-01722"},
                                          ErrorCase{"update talvo_fis.empresa set razao_social = "
                                                    "rpad('x', 61, 'x')",
-                                                   "ORA-12899"})));
+                                                   "ORA-12899"})),
+    engineAndIndex);
 
 TEST_F(DbFixture, StatementsThatOnceBroughtTheProcessDown) {
     // A NUL once ended the statement early: this delete removed every company.
