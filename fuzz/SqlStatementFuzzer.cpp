@@ -2,7 +2,7 @@
 // with its demo rows. A statement may fail with a database error; anything else (a sanitizer report, an
 // uncaught exception, a hang) is a fault.
 #include "db/Connection.h"
-#include "db/ConnectionPrivate.h"
+#include "ConnectionPrivate.h"
 #include "db/Cursor.h"
 #include "db/EDatabaseError.h"
 #include "db/SqlTranslator.h"

@@ -10,7 +10,7 @@
 #include "commission/U_Tipo_Comissao.h"
 
 #include "db/Connection.h"
-#include "db/ConnectionPrivate.h"
+#include "ConnectionPrivate.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "host/db/HostDatabase.h"

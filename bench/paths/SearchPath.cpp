@@ -9,7 +9,7 @@
 #include "search/C_PesquisaGlobal.h"
 
 #include "db/Connection.h"
-#include "db/ConnectionPrivate.h"
+#include "ConnectionPrivate.h"
 #include "db/SqlTranslator.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"

@@ -76,7 +76,10 @@ QString SqlRunner::format(const Variant& value, const FormatSettings& national) 
 }
 
 void SqlRunner::run(const QString& statement) {
-    if (db::SqlTranslator::translate(statement)->kind != db::TranslatedStatement::Query) {
+    const db::SqlTarget target = m_connection.engine() == db::Connection::Engine::PostgreSQL
+                                     ? db::SqlTarget::PostgreSQL
+                                     : db::SqlTarget::SQLite;
+    if (db::SqlTranslator::translate(statement, target)->kind != db::TranslatedStatement::Query) {
         m_out << m_connection.execute(statement) << '\n';
         m_out.flush();
         return;

@@ -1,4 +1,4 @@
-// talvo-sql --db FILE [--trace FILE] ["statement"]
+// talvo-sql --db FILE|postgresql://... [--trace FILE] ["statement"]
 // talvo-sql --init FILE
 //
 // Runs statements of the host's dialect against a host database, as the database's own command-line
@@ -76,7 +76,7 @@ QString readStandardInput() {
 
 int runStatements(const Options& options, QTextStream& out, QTextStream& err) {
     // Opening a missing file would create an empty database: refuse it, as a typo is the likely cause.
-    if (!QFileInfo(options.db).isFile()) {
+    if (!talvo::db::Connection::isServerAddress(options.db) && !QFileInfo(options.db).isFile()) {
         err << "Banco de dados não encontrado: " << options.db << '\n';
         return kFailed;
     }

@@ -1,11 +1,12 @@
 #include "db/Connection.h"
 
-#include "db/ConnectionPrivate.h"
+#include "ConnectionPrivate.h"
+#include "DeclaredSizes.h"
+#include "PgSession.h"
+#include "SqlFunctions.h"
 #include "db/Cursor.h"
-#include "db/DeclaredSizes.h"
 #include "db/EDatabaseError.h"
 #include "db/Routine.h"
-#include "db/SqlFunctions.h"
 #include "db/SqlTranslator.h"
 #include "db/StatementTrace.h"
 
@@ -167,8 +168,8 @@ qsizetype unfilledSlot(const std::vector<qsizetype>& targets, qsizetype slotCoun
 }
 
 // Finds the values of the statement's parameters and records the execution in the trace.
-PreparedRun prepareRun(const QString& sql, const BoundParams& params) {
-    PreparedRun run{SqlTranslator::translate(sql), {}};
+PreparedRun prepareRun(const QString& sql, const BoundParams& params, SqlTarget target) {
+    PreparedRun run{SqlTranslator::translate(sql, target), {}};
     const QStringList& names = run.statement->paramNames;
     run.values.resize(static_cast<size_t>(names.size()));
     const std::vector<qsizetype> targets =
@@ -201,6 +202,8 @@ PreparedRun prepareRun(const QString& sql, const BoundParams& params) {
 // ---------------------------------------------------------------------------------------------------
 
 ConnectionPrivate::~ConnectionPrivate() {
+    cached.clear();
+    pg.reset();
     for (RepeatedStatement* r : repeated) {
         sqlite3_finalize(r->stmt);
         r->stmt = nullptr;
@@ -353,6 +356,10 @@ Connection::~Connection() = default;
 std::unique_ptr<Connection> Connection::open(const QString& path) {
     auto d = std::make_unique<ConnectionPrivate>();
     d->path = path;
+    if (isServerAddress(path)) {
+        d->pg = std::make_unique<PgSession>(path);
+        return std::unique_ptr<Connection>(new Connection(std::move(d)));
+    }
     const QByteArray file = path.toUtf8();
     const int rc = sqlite3_open_v2(file.constData(), &d->db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
@@ -374,6 +381,15 @@ std::unique_ptr<Connection> Connection::open(const QString& path) {
     std::unique_ptr<Connection> connection(new Connection(std::move(d)));
     registerSqlFunctions(connection->d());
     return connection;
+}
+
+bool Connection::isServerAddress(const QString& path) {
+    return path.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           path.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+Connection::Engine Connection::engine() const {
+    return m_d->pg ? Engine::PostgreSQL : Engine::Embedded;
 }
 
 QString Connection::path() const {
@@ -445,7 +461,11 @@ int RepeatedStatement::run() {
 }
 
 int Connection::execute(const QString& sql, const BoundParams& params) {
-    const PreparedRun run = prepareRun(sql, params);
+    if (m_d->pg) {
+        const PreparedRun run = prepareRun(sql, params, SqlTarget::PostgreSQL);
+        return m_d->pg->execute(*this, *run.statement, run.values);
+    }
+    const PreparedRun run = prepareRun(sql, params, SqlTarget::SQLite);
     const TranslatedStatement& t = *run.statement;
     switch (t.kind) {
     case TranslatedStatement::Query:
@@ -487,10 +507,60 @@ int Connection::execute(const QString& sql, const BoundParams& params) {
     return 0;
 }
 
+CachedStatement Connection::takeStatement(const QString& sql, qsizetype paramCount,
+                                          const std::function<QString(qsizetype)>& nameAt) {
+    if (m_d->pg) return {};
+    std::unique_ptr<RepeatedStatement> statement;
+    if (auto it = m_d->cached.find(sql); it != m_d->cached.end()) {
+        statement = std::move(it->second);
+        m_d->cached.erase(it);
+    } else {
+        statement = std::make_unique<RepeatedStatement>();
+    }
+    if (!statement->prepare(*m_d, sql, paramCount, nameAt)) return {};
+    return CachedStatement(this, std::move(statement));
+}
+
+void Connection::giveBack(std::unique_ptr<RepeatedStatement> statement) {
+    // A few texts run again and again; one that has no room left drops the others.
+    constexpr size_t maxCached = 128;
+    if (m_d->cached.size() >= maxCached) m_d->cached.clear();
+    const QString text = statement->text;
+    m_d->cached[text] = std::move(statement);
+}
+
+CachedStatement::CachedStatement(Connection* connection, std::unique_ptr<RepeatedStatement> statement)
+    : m_connection(connection), m_statement(std::move(statement)) {}
+
+CachedStatement::CachedStatement(CachedStatement&& other) noexcept
+    : m_connection(other.m_connection), m_statement(std::move(other.m_statement)) {}
+
+CachedStatement& CachedStatement::operator=(CachedStatement&& other) noexcept {
+    if (this != &other) {
+        if (m_statement) m_connection->giveBack(std::move(m_statement));
+        m_connection = other.m_connection;
+        m_statement = std::move(other.m_statement);
+    }
+    return *this;
+}
+
+CachedStatement::~CachedStatement() {
+    if (m_statement) m_connection->giveBack(std::move(m_statement));
+}
+
+void CachedStatement::bind(qsizetype param, const Variant& value) {
+    m_statement->bind(param, value);
+}
+
+int CachedStatement::run() {
+    return m_statement->run();
+}
+
 std::unique_ptr<Cursor> Connection::query(const QString& sql, const BoundParams& params) {
-    PreparedRun run = prepareRun(sql, params);
+    PreparedRun run = prepareRun(sql, params, m_d->pg ? SqlTarget::PostgreSQL : SqlTarget::SQLite);
     if (run.statement->kind != TranslatedStatement::Query)
         throw EDatabaseError(QStringLiteral("The statement returns no rows; run it with ExecSQL"));
+    if (m_d->pg) return m_d->pg->query(run.statement, run.values);
     return openCursor(*m_d, run.statement, run.values);
 }
 
@@ -500,6 +570,7 @@ Variant Connection::selectValue(const QString& sql, const BoundParams& params) {
 }
 
 void Connection::execNative(const QString& sqliteScript) {
+    if (m_d->pg) return m_d->pg->execNative(sqliteScript);
     m_d->execPlain(sqliteScript.toUtf8().constData());
 }
 
@@ -512,16 +583,19 @@ void Connection::setState(const QString& key, const Variant& value) {
 }
 
 void Connection::begin() {
+    if (m_d->pg) return m_d->pg->begin();
     if (inTransaction()) throw EDatabaseError(QStringLiteral("A transaction is already active"));
     m_d->execPlain("BEGIN");
 }
 
 void Connection::commit() {
+    if (m_d->pg) return m_d->pg->commit();
     if (!inTransaction()) throw EDatabaseError(QStringLiteral("No transaction is active"));
     m_d->execPlain("COMMIT");
 }
 
 void Connection::rollback() {
+    if (m_d->pg) return m_d->pg->rollback();
     if (!inTransaction()) throw EDatabaseError(QStringLiteral("No transaction is active"));
     m_d->detachCursors();
     m_d->execPlain("ROLLBACK");
@@ -529,6 +603,7 @@ void Connection::rollback() {
 }
 
 bool Connection::inTransaction() const {
+    if (m_d->pg) return m_d->pg->inTransaction();
     return sqlite3_get_autocommit(m_d->db) == 0;
 }
 

@@ -8,13 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace talvo::db {
 
+class Connection;
 class Cursor;
-class StatementCache;
 struct ConnectionPrivate;
+struct RepeatedStatement;
 
 // A value bound to a statement parameter. A named value binds every ":NAME" of the text (names match
 // case-insensitively, ":1" is named "1"); values without a name bind, in order, the distinct parameter
@@ -27,15 +29,41 @@ struct BoundParam {
 };
 using BoundParams = QList<BoundParam>;
 
-// One open session on a SQLite database file (or ":memory:"). This is the host's "database handle":
-// the host opens it and hands the pointer to the library, which attaches its TDatabase to it.
+// A prepared statement taken from the connection's cache for one run of a text that its caller runs
+// again and again (a query's ExecSQL): bind the value of every one of the caller's parameters, run,
+// and the handle gives the statement back to the cache when it goes. An empty handle means the text
+// must go through Connection::execute (a block, a run the statement trace records).
+class CachedStatement {
+public:
+    CachedStatement() = default;
+    CachedStatement(CachedStatement&& other) noexcept;
+    CachedStatement& operator=(CachedStatement&& other) noexcept;
+    ~CachedStatement();
+
+    explicit operator bool() const { return m_statement != nullptr; }
+    // Binds the value of the caller's parameter `param` (0-based, in the caller's order).
+    void bind(qsizetype param, const Variant& value);
+    // Runs the statement with the values bound and returns the rows it changed.
+    int run();
+
+private:
+    friend class Connection;
+    CachedStatement(Connection* connection, std::unique_ptr<RepeatedStatement> statement);
+    Connection* m_connection = nullptr;
+    std::unique_ptr<RepeatedStatement> m_statement;
+};
+
+// One open session on a SQLite database file (or ":memory:"), or on a PostgreSQL server (a connection
+// string "postgresql://..."; see PgSession for what differs there: real schemas and sequences, server-side
+// routines, server-side cursors). This is the host's "database handle": the host opens it and hands the
+// pointer to the library, which attaches its TDatabase to it.
 //
 // Statements are written in the Oracle dialect the host database speaks (see SqlTranslator) and run
 // unchanged; parameter values are always bound, never put into the text. Outside a transaction every
 // statement commits on its own.
 //
-// Storage convention of the host schemas: an object SCHEMA.NAME whose SCHEMA is TALVO, TALVO_FIN,
-// TALVO_FIS or TALVO_VEN (any letter case) is stored under the SQLite name SCHEMA__NAME (two
+// Storage convention of the host schemas on the embedded engine: an object SCHEMA.NAME whose SCHEMA is TALVO,
+// TALVO_FIN, TALVO_FIS or TALVO_VEN (any letter case) is stored under the SQLite name SCHEMA__NAME (two
 // underscores), e.g. TALVO_FIN.TIPO_COMISSAO is the table TALVO_FIN__TIPO_COMISSAO. Sequences are rows
 // of the table
 //     TALVO_SEQUENCES(NAME TEXT PRIMARY KEY, VALUE INTEGER NOT NULL, INCREMENT INTEGER NOT NULL DEFAULT 1)
@@ -45,8 +73,16 @@ using BoundParams = QList<BoundParam>;
 // Every connection has foreign keys enforced, case-sensitive LIKE and a one-row table DUAL(DUMMY).
 class Connection {
 public:
-    // Opens (creating when missing) the database file; throws EDatabaseError when it cannot.
+    // The engine behind a connection: the embedded one on a file, or a PostgreSQL server.
+    enum class Engine { Embedded, PostgreSQL };
+
+    // Opens a session: on a PostgreSQL server for a connection string "postgresql://..." (or
+    // "postgres://..."), else on the database file, created when missing. Throws EDatabaseError when
+    // it cannot.
     static std::unique_ptr<Connection> open(const QString& path);
+    // Whether a database name is a PostgreSQL connection string.
+    static bool isServerAddress(const QString& path);
+    Engine engine() const;
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -63,7 +99,13 @@ public:
     // The first column of the first row of a query, or null when it returns no row.
     Variant selectValue(const QString& sql, const BoundParams& params = {});
 
-    // Runs a native SQLite script (schema creation, data loading) as it stands: no translation.
+    // The cached statement for `sql`, whose caller has `paramCount` parameters named by nameAt (an
+    // empty name binds by position), prepared when the cache has none; empty when the text must go
+    // through execute().
+    CachedStatement takeStatement(const QString& sql, qsizetype paramCount,
+                                  const std::function<QString(qsizetype)>& nameAt);
+
+    // Runs a native script of the engine (schema creation, data loading) as it stands: no translation.
     void execNative(const QString& sqliteScript);
 
     // Per-session values kept by the host's routines (the company context and the like).
@@ -81,7 +123,9 @@ public:
     ConnectionPrivate& d() { return *m_d; }
 
 private:
+    friend class CachedStatement;
     explicit Connection(std::unique_ptr<ConnectionPrivate> d);
+    void giveBack(std::unique_ptr<RepeatedStatement> statement);
     std::unique_ptr<ConnectionPrivate> m_d;
 };
 

@@ -1,7 +1,8 @@
 #include "db/Cursor.h"
 
-#include "db/ConnectionPrivate.h"
-#include "db/RowBlock.h"
+#include "ConnectionPrivate.h"
+#include "PgCursor.h"
+#include "RowBlock.h"
 #include "db/SqlTranslator.h"
 
 #include <sqlite3.h>
@@ -227,25 +228,32 @@ std::unique_ptr<Cursor> openCursor(ConnectionPrivate& d, std::shared_ptr<const T
 
 Cursor::Cursor(std::unique_ptr<CursorPrivate> d) : m_d(std::move(d)) {}
 
+Cursor::Cursor(std::unique_ptr<PgCursor> server) : m_pg(std::move(server)) {}
+
 Cursor::~Cursor() = default;
 
 int Cursor::columnCount() const {
+    if (m_pg) return m_pg->columnCount();
     return static_cast<int>(m_d->names.size());
 }
 
 QString Cursor::columnName(int column) const {
+    if (m_pg) return m_pg->columnName(column);
     return m_d->names.at(column);
 }
 
 TFieldType Cursor::columnType(int column) const {
+    if (m_pg) return m_pg->columnType(column);
     return m_d->types.at(column);
 }
 
 int Cursor::columnSize(int column) const {
+    if (m_pg) return m_pg->columnSize(column);
     return m_d->sizes.at(column);
 }
 
 bool Cursor::next() {
+    if (m_pg) return m_pg->next();
     CursorPrivate& p = *m_d;
     if (p.detached) {
         if (p.rowIndex + 1 < p.rows.size()) {
@@ -265,6 +273,7 @@ bool Cursor::next() {
 }
 
 void Cursor::appendRow(RowBlock& block) const {
+    if (m_pg) return m_pg->appendRow(block);
     const CursorPrivate& p = *m_d;
     if (p.detached || !p.stmt || p.atEnd) {
         block.addRow();
@@ -276,10 +285,12 @@ void Cursor::appendRow(RowBlock& block) const {
 }
 
 bool Cursor::atEnd() const {
+    if (m_pg) return m_pg->atEnd();
     return m_d->atEnd;
 }
 
 Variant Cursor::value(int column) const {
+    if (m_pg) return m_pg->value(column);
     const CursorPrivate& p = *m_d;
     if (p.detached)
         return p.rowIndex >= 0 && p.rowIndex < p.rows.size() ? p.rows[p.rowIndex].at(column) : Variant();

@@ -10,6 +10,7 @@
 namespace talvo::db {
 
 struct CursorPrivate;
+class PgCursor;
 class RowBlock;
 
 // The rows of an open query, stepped one at a time. Column names are given as Oracle gives them
@@ -20,6 +21,8 @@ class RowBlock;
 class Cursor {
 public:
     explicit Cursor(std::unique_ptr<CursorPrivate> d);
+    // The rows of a query on a PostgreSQL server.
+    explicit Cursor(std::unique_ptr<PgCursor> server);
     ~Cursor();
     Cursor(const Cursor&) = delete;
     Cursor& operator=(const Cursor&) = delete;
@@ -41,6 +44,7 @@ public:
 
 private:
     std::unique_ptr<CursorPrivate> m_d;
+    std::unique_ptr<PgCursor> m_pg;
 };
 
 } // namespace talvo::db

@@ -1,6 +1,6 @@
-#include "db/DeclaredSizes.h"
+#include "DeclaredSizes.h"
 
-#include "db/ConnectionPrivate.h"
+#include "ConnectionPrivate.h"
 #include "db/EDatabaseError.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "db/OuterJoinRewriter.h"
+#include "OuterJoinRewriter.h"
 
 #include "db/EDatabaseError.h"
 

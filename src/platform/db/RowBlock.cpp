@@ -1,4 +1,4 @@
-#include "db/RowBlock.h"
+#include "RowBlock.h"
 
 #include <QList>
 #include <QString>

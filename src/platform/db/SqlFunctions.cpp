@@ -1,7 +1,7 @@
-#include "db/SqlFunctions.h"
+#include "SqlFunctions.h"
 
+#include "ConnectionPrivate.h"
 #include "db/Clock.h"
-#include "db/ConnectionPrivate.h"
 #include "db/EDatabaseError.h"
 
 #include <QMutex>

@@ -1,4 +1,4 @@
-#include "db/SqlLexer.h"
+#include "SqlLexer.h"
 
 namespace talvo::db {
 

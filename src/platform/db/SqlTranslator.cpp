@@ -1,13 +1,14 @@
 #include "db/SqlTranslator.h"
 
+#include "OuterJoinRewriter.h"
+#include "SqlFunctions.h"
+#include "SqlLexer.h"
+#include "SqlTree.h"
 #include "db/EDatabaseError.h"
-#include "db/OuterJoinRewriter.h"
-#include "db/SqlFunctions.h"
-#include "db/SqlLexer.h"
-#include "db/SqlTree.h"
 
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 
 namespace talvo::db {
 
@@ -72,7 +73,12 @@ qsizetype prevSig(const Seq& s, qsizetype i) {
 
 class Translator {
 public:
-    Translator(const QString& sql, TranslatedStatement& out) : m_sql(sql), m_out(out) {}
+    Translator(const QString& sql, TranslatedStatement& out, SqlTarget target)
+        : m_sql(sql), m_out(out), m_pg(target == SqlTarget::PostgreSQL) {}
+
+    bool postgres() const { return m_pg; }
+    // Inside CREATE and ALTER: Oracle's type names become the target's.
+    void setDdl(bool ddl) { m_ddl = ddl; }
 
     QString render(const Seq& seq, bool topQuery = false);
     QString emitRange(const Seq& seq, qsizetype from, qsizetype to) {
@@ -94,8 +100,18 @@ public:
         m_out.paramNames.append(name);
         return static_cast<int>(m_out.paramNames.size());
     }
-    // A call of a registered routine: "talvo_call('NAME', args)".
+    // A call of a registered routine: "talvo_call('NAME', args)"; on PostgreSQL the server's function
+    // (SCHEMA.PACKAGE.NAME is the function SCHEMA.PACKAGE__NAME).
     QString routineCall(const QString& name, const Node* args) {
+        if (m_pg) {
+            QStringList parts = name.split(QLatin1Char('.'));
+            const QString function =
+                parts.size() >= 3
+                    ? parts[0] + QLatin1Char('.') + QStringList(parts.mid(1)).join(QStringLiteral("__"))
+                    : name;
+            return function + QLatin1Char('(') + (args ? render(args->children) : QString()) +
+                   QLatin1Char(')');
+        }
         QString call = QStringLiteral("talvo_call('%1'")
                            .arg(QString(name).replace(QLatin1Char('\''), QStringLiteral("''")));
         if (args) {
@@ -115,10 +131,67 @@ private:
     QString emitName(const Seq& s, qsizetype& i, bool fromContext);
     QString emitCast(const Node& group);
     QString emitSelectList(const Seq& s, qsizetype from, qsizetype to);
+    QString emitDecode(const Node& group);
+    // An operand of ||: on PostgreSQL a lone parameter is given the type text, which the server could
+    // not tell otherwise.
+    QString textOperand(const QString& operand) const {
+        static const QRegularExpression lone(QStringLiteral("^\\s*\\$\\d+\\s*$"));
+        return m_pg && lone.match(operand).hasMatch()
+                   ? QStringLiteral("CAST(%1 AS TEXT)").arg(operand.trimmed())
+                   : operand;
+    }
+    bool isServerRoutine(const QStringList& parts, bool call) const;
 
     const QString& m_sql;
     TranslatedStatement& m_out;
+    bool m_pg = false;
+    bool m_ddl = false;
+    int m_aliases = 0;
 };
+
+// Whether the group at i is a subquery in a FROM list without an alias (PostgreSQL wants one).
+bool needsAlias(const SqlSeq& s, qsizetype i) {
+    const qsizetype before = previousSignificant(s, i);
+    if (before < 0 || !(s[before].isWord("FROM") || s[before].isWord("JOIN") || s[before].isSymbol(",")))
+        return false;
+    const SqlSeq& inner = s[i].children;
+    const qsizetype first = nextSignificant(inner, -1);
+    if (first < 0 || !(inner[first].isWord("SELECT") || inner[first].isWord("WITH"))) return false;
+    const qsizetype after = nextSignificant(s, i);
+    if (after < 0) return true;
+    if (s[after].token.kind == SqlToken::Quoted) return false;
+    if (s[after].isWord("AS")) return false;
+    return !(s[after].token.kind == SqlToken::Word && !clauseWords().contains(s[after].upper()));
+}
+
+// On PostgreSQL the host's routines live on the server: SCHEMA.NAME(...) and SCHEMA.PACKAGE.NAME[(...)]
+// of a host schema are calls.
+bool Translator::isServerRoutine(const QStringList& parts, bool call) const {
+    if (!m_pg || parts.size() < 2 || !hostSchemas().contains(parts.first().toUpper())) return false;
+    return parts.size() == 3 || (parts.size() == 2 && call);
+}
+
+// DECODE(e, s1, r1, ..., [default]) as a CASE; like Oracle's, a null search value matches a null.
+QString Translator::emitDecode(const Node& group) {
+    QStringList args;
+    const Seq& c = group.children;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= c.size(); ++i) {
+        if (i == c.size() || c[i].isSymbol(",")) {
+            args << emitRange(c, start, i).trimmed();
+            start = i + 1;
+        }
+    }
+    if (args.size() < 3)
+        throw EDatabaseError(QStringLiteral("ORA-00909: invalid number of arguments (DECODE)"));
+    QString out = QStringLiteral("(CASE");
+    qsizetype k = 1;
+    for (; k + 1 < args.size(); k += 2)
+        out +=
+            QStringLiteral(" WHEN (%1) IS NOT DISTINCT FROM (%2) THEN %3").arg(args[0], args[k], args[k + 1]);
+    if (k < args.size()) out += QStringLiteral(" ELSE ") + args[k];
+    return out + QStringLiteral(" END)");
+}
 
 qsizetype Translator::chainEnd(const Seq& s, qsizetype i) const {
     while (i + 2 < s.size() && s[i + 1].isSymbol(".") && (s[i + 2].isName() || s[i + 2].isSymbol("*")))
@@ -247,9 +320,17 @@ Seq Translator::foldAdditive(Seq seq) {
             const qsizetype op = ops[o];
             const qsizetype termEnd = o + 1 < ops.size() ? ops[o + 1] : end + 1;
             const QString term = emitRange(seq, op + 1, termEnd);
+            if (m_pg && !seq[op].isSymbol("||")) {
+                if (!concat.isEmpty()) {
+                    acc = QStringLiteral("concat(") + concat.join(QStringLiteral(", ")) + QLatin1Char(')');
+                    concat.clear();
+                }
+                acc = QStringLiteral("(%1 %2 %3)").arg(acc, seq[op].token.text, term);
+                continue;
+            }
             if (seq[op].isSymbol("||")) {
-                if (concat.isEmpty()) concat << acc;
-                concat << term;
+                if (concat.isEmpty()) concat << textOperand(acc);
+                concat << textOperand(term);
                 continue;
             }
             if (!concat.isEmpty()) {
@@ -260,7 +341,9 @@ Seq Translator::foldAdditive(Seq seq) {
                       .arg(seq[op].isSymbol("+") ? QLatin1String("talvo_add") : QLatin1String("talvo_sub"),
                            acc, term);
         }
-        if (!concat.isEmpty()) acc = concatCall(concat);
+        if (!concat.isEmpty())
+            acc = m_pg ? QStringLiteral("concat(") + concat.join(QStringLiteral(", ")) + QLatin1Char(')')
+                       : concatCall(concat);
         Node raw;
         raw.raw = true;
         raw.start = seq[start].start;
@@ -295,6 +378,7 @@ QString Translator::emitCast(const Node& group) {
     const QString expr = emitRange(c, 0, as);
     const QString typeName = c[type].upper();
     const qsizetype args = nextSig(c, type);
+    if (m_pg) return QStringLiteral("CAST(") + render(c) + QLatin1Char(')');
     if (typeName == QLatin1String("DECIMAL") || typeName == QLatin1String("NUMBER") ||
         typeName == QLatin1String("NUMERIC")) {
         // Oracle rounds to the scale of the type; SQLite would only change the storage class.
@@ -331,14 +415,28 @@ QString Translator::emitName(const Seq& s, qsizetype& i, bool fromContext) {
         if (lastPart == QLatin1String("CURRVAL")) unsupported(QStringLiteral("CURRVAL"));
         const QString sequence = QStringList(parts.mid(0, parts.size() - 1)).join(QLatin1Char('.')).toUpper();
         i = last;
+        if (m_pg)
+            return QStringLiteral("nextval('%1')")
+                .arg(QString(sequence).replace(QLatin1Char('\''), QStringLiteral("''")));
         return QStringLiteral("talvo_nextval('%1')")
             .arg(QString(sequence).replace(QLatin1Char('\''), QStringLiteral("''")));
     }
-    if ((parts.size() >= 2 || call) && findRoutine(full)) {
+    if (((parts.size() >= 2 || call) && findRoutine(full)) || isServerRoutine(parts, call)) {
         i = call ? after : last;
         return routineCall(full, call ? &s[after] : nullptr);
     }
+    if (m_pg && parts.last().compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0 &&
+        s[last].token.kind == SqlToken::Word) {
+        parts.last() = QStringLiteral("ctid");
+        i = last;
+        return parts.join(QLatin1Char('.'));
+    }
     if (parts.size() >= 2 && hostSchemas().contains(parts.first().toUpper())) {
+        if (m_pg) {
+            const QString text = original(s, i, last + 1);
+            i = last;
+            return text;
+        }
         if (call) throw EDatabaseError(QStringLiteral("ORA-00904: \"%1\": invalid identifier").arg(full));
         QString out = parts[0].toUpper() + QStringLiteral("__") + parts[1];
         for (qsizetype k = 2; k < parts.size(); ++k)
@@ -363,6 +461,21 @@ QString Translator::emitName(const Seq& s, qsizetype& i, bool fromContext) {
     if (parts.size() == 1 && s[i].token.kind == SqlToken::Word) {
         const QString word = s[i].upper();
         if (word == QLatin1String("SYSDATE")) return QStringLiteral("talvo_sysdate()");
+        if (m_pg && call && word == QLatin1String("NVL")) return QStringLiteral("COALESCE");
+        if (m_pg && call && word == QLatin1String("DECODE")) {
+            i = after;
+            return emitDecode(s[after]);
+        }
+        if (m_pg && m_ddl) {
+            static const QHash<QString, QString> types = {
+                {QStringLiteral("VARCHAR2"), QStringLiteral("VARCHAR")},
+                {QStringLiteral("NVARCHAR2"), QStringLiteral("VARCHAR")},
+                {QStringLiteral("NUMBER"), QStringLiteral("NUMERIC")},
+                {QStringLiteral("CLOB"), QStringLiteral("TEXT")},
+                {QStringLiteral("BLOB"), QStringLiteral("BYTEA")},
+                {QStringLiteral("DATE"), QStringLiteral("TIMESTAMP(0)")}};
+            if (auto t = types.constFind(word); t != types.cend()) return t.value();
+        }
         if (word == QLatin1String("MINUS")) return QStringLiteral("EXCEPT");
         if (word == QLatin1String("ROWNUM") || word == QLatin1String("PRIOR") ||
             word == QLatin1String("CONNECT") || word == QLatin1String("MERGE"))
@@ -371,6 +484,19 @@ QString Translator::emitName(const Seq& s, qsizetype& i, bool fromContext) {
             i = after;
             return emitCast(s[after]);
         }
+    }
+    if (m_pg && s[i].token.kind == SqlToken::Quoted) {
+        // A quoted name in capitals is how Oracle stores an unquoted one: PostgreSQL stores it in lower case.
+        QStringList out;
+        for (qsizetype k = i; k <= last; k += 2) {
+            const QString name = s[k].token.unquoted();
+            out << (s[k].token.kind == SqlToken::Quoted
+                        ? QLatin1Char('"') + (name == name.toUpper() ? name.toLower() : name) +
+                              QLatin1Char('"')
+                        : s[k].token.text);
+        }
+        i = last;
+        return out.join(QLatin1Char('.'));
     }
     const QString text = original(s, i, last + 1);
     i = last;
@@ -405,7 +531,9 @@ QString Translator::emitSelectList(const Seq& s, qsizetype from, qsizetype to) {
             chainEnd(s, first) == lastSig) {
             // The engine would name the row id after an integer primary key, or in lower case.
             out += QStringLiteral(" AS ROWID");
-        } else if (!hasAlias && lastSig >= first && emitted != orig) {
+        } else if (!hasAlias && lastSig >= first &&
+                   (emitted != orig || (m_pg && !s[lastSig].isSymbol("*") &&
+                                        !(s[first].isName() && chainEnd(s, first) == lastSig)))) {
             // Oracle names an unaliased expression after its text, in capitals without blanks.
             QString name;
             for (QChar ch : orig)
@@ -473,6 +601,8 @@ QString Translator::render(const Seq& level, bool topQuery) {
         }
         if (n.group) {
             out += QLatin1Char('(') + render(n.children) + QLatin1Char(')');
+            if (m_pg && fromContext && needsAlias(seq, i))
+                out += QStringLiteral(" talvo_q%1").arg(++m_aliases);
             continue;
         }
         switch (n.token.kind) {
@@ -482,7 +612,7 @@ QString Translator::render(const Seq& level, bool topQuery) {
             out += n.token.text;
             break;
         case SqlToken::Param:
-            out += QLatin1Char('?') + QString::number(paramIndex(n.token.paramName()));
+            out += QLatin1Char(m_pg ? '$' : '?') + QString::number(paramIndex(n.token.paramName()));
             break;
         case SqlToken::String:
             out += n.token.text == QLatin1String("''") ? QStringLiteral("NULL") : n.token.text;
@@ -506,8 +636,8 @@ QString Translator::render(const Seq& level, bool topQuery) {
                 // Oracle divides numbers exactly (SQLite would divide two integers as integers) and
                 // refuses to divide by zero (SQLite gives null).
                 const qsizetype divisorEnd = operandAfter(seq, i);
-                out += QStringLiteral("* 1.0 / talvo_divisor(") + emitRange(seq, i + 1, divisorEnd + 1) +
-                       QLatin1Char(')');
+                out += m_pg ? QStringLiteral("* 1.0 / (") : QStringLiteral("* 1.0 / talvo_divisor(");
+                out += emitRange(seq, i + 1, divisorEnd + 1) + QLatin1Char(')');
                 i = divisorEnd;
             } else {
                 out += n.token.text;
@@ -585,13 +715,14 @@ QString translateBlockStatement(Translator& tr, const Seq& seq) {
         throw EDatabaseError(QStringLiteral("ORA-06550: PLS-00103: unexpected \"%1\" after %2")
                                  .arg(seq[after].token.text, name));
     }
-    if (!findRoutine(name))
+    if (!findRoutine(name) && !(tr.postgres() && hostSchemas().contains(parts.first().toUpper())))
         throw EDatabaseError(
             QStringLiteral("ORA-06550: PLS-00201: identifier '%1' must be declared").arg(name));
     return QStringLiteral("SELECT ") + tr.routineCall(name, args);
 }
 
-void translateBlock(const QString& sql, const QList<SqlToken>& tokens, TranslatedStatement& out) {
+void translateBlock(const QString& sql, const QList<SqlToken>& tokens, TranslatedStatement& out,
+                    SqlTarget target) {
     out.kind = TranslatedStatement::Block;
     qsizetype begin = 0;
     while (!tokens[begin].isWord("BEGIN"))
@@ -603,7 +734,7 @@ void translateBlock(const QString& sql, const QList<SqlToken>& tokens, Translate
     if (end <= begin || !tokens[end].isWord("END"))
         throw EDatabaseError(QStringLiteral("ORA-06550: PLS-00103: the block does not end with END;"));
     const Seq body = buildTree(tokens, begin + 1, end);
-    Translator tr(sql, out);
+    Translator tr(sql, out, target);
     Seq statement;
     auto flush = [&] {
         if (nextSig(statement, -1) >= 0) {
@@ -644,7 +775,7 @@ QString TranslatedStatement::traceText(const QString& original) {
     return out;
 }
 
-TranslatedStatement SqlTranslator::translateUncached(const QString& sql) {
+TranslatedStatement SqlTranslator::translateUncached(const QString& sql, SqlTarget target) {
     TranslatedStatement out;
     // The engine would end the statement at the first NUL: what follows would silently not count.
     if (sql.contains(QChar(0)))
@@ -667,7 +798,7 @@ TranslatedStatement SqlTranslator::translateUncached(const QString& sql) {
         return out;
     }
     if (head.isWord("BEGIN")) {
-        translateBlock(sql, tokens, out);
+        translateBlock(sql, tokens, out, target);
         return out;
     }
     if (head.isWord("DECLARE")) unsupported(QStringLiteral("a PL/SQL block with DECLARE"));
@@ -685,13 +816,14 @@ TranslatedStatement SqlTranslator::translateUncached(const QString& sql) {
         break;
     }
     const Seq seq = buildTree(tokens, 0, end);
-    Translator tr(sql, out);
+    Translator tr(sql, out, target);
     if (head.isWord("SELECT") || head.isWord("WITH") || head.isSymbol("(")) {
         out.kind = TranslatedStatement::Query;
         out.pieces << tr.render(seq, head.isWord("SELECT"));
     } else if (head.isWord("INSERT") || head.isWord("UPDATE") || head.isWord("DELETE")) {
         out.pieces << translateDml(tr, seq);
     } else if (head.isWord("CREATE") || head.isWord("DROP") || head.isWord("ALTER")) {
+        tr.setDdl(true);
         out.pieces << tr.render(seq);
     } else {
         unsupported(QStringLiteral("the statement %1").arg(word));
@@ -699,21 +831,15 @@ TranslatedStatement SqlTranslator::translateUncached(const QString& sql) {
     return out;
 }
 
-std::shared_ptr<const TranslatedStatement> SqlTranslator::translate(const QString& sql) {
+std::shared_ptr<const TranslatedStatement> SqlTranslator::translate(const QString& sql, SqlTarget target) {
     struct Cache {
         QMutex mutex;
         QHash<QString, std::shared_ptr<const TranslatedStatement>> entries;
         int generation = -1;
     };
-    static Cache cache;
+    static Cache caches[2];
+    Cache& cache = caches[target == SqlTarget::PostgreSQL ? 1 : 0];
     const int generation = routineGeneration();
-    // A query runs its own text again and again: recognise the very same string without hashing it.
-    thread_local QString lastText;
-    thread_local std::shared_ptr<const TranslatedStatement> lastTranslation;
-    thread_local int lastGeneration = -1;
-    if (lastGeneration == generation && lastText.constData() == sql.constData() &&
-        lastText.size() == sql.size())
-        return lastTranslation;
     {
         QMutexLocker lock(&cache.mutex);
         if (cache.generation != generation) {
@@ -722,7 +848,7 @@ std::shared_ptr<const TranslatedStatement> SqlTranslator::translate(const QStrin
         }
         if (auto it = cache.entries.constFind(sql); it != cache.entries.cend()) return it.value();
     }
-    auto translated = std::make_shared<const TranslatedStatement>(translateUncached(sql));
+    auto translated = std::make_shared<const TranslatedStatement>(translateUncached(sql, target));
     // SET ROLE carries a password: never kept.
     if (translated->kind != TranslatedStatement::SetRole) {
         QMutexLocker lock(&cache.mutex);

@@ -8,7 +8,17 @@
 
 namespace talvo::db {
 
-// A statement of the host's Oracle dialect turned into what SQLite runs.
+// The engine a statement is translated for.
+enum class SqlTarget {
+    SQLite,
+    // PostgreSQL with the layer's support objects (see PgSupport): real schemas and sequences,
+    // parameters as $k, NVL as COALESCE, DECODE as CASE, Oracle's types in DDL as PostgreSQL's, ROWID
+    // as the row's ctid, and an alias for every computed result column so that it is named as Oracle
+    // names it.
+    PostgreSQL,
+};
+
+// A statement of the host's Oracle dialect turned into what SQLite (or PostgreSQL) runs.
 //
 // What the layer does as Oracle does: + - and || share one precedence below * and /; || skips nulls;
 // date + n, date - n and date - date count in days; a division by zero raises ORA-01476 and a text
@@ -67,8 +77,10 @@ class SqlTranslator {
 public:
     // Translates a statement, reusing the result for a text seen before (routines registered since
     // then invalidate the cache). Throws EDatabaseError for a statement it cannot handle.
-    static std::shared_ptr<const TranslatedStatement> translate(const QString& oracleSql);
-    static TranslatedStatement translateUncached(const QString& oracleSql);
+    static std::shared_ptr<const TranslatedStatement> translate(const QString& oracleSql,
+                                                                SqlTarget target = SqlTarget::SQLite);
+    static TranslatedStatement translateUncached(const QString& oracleSql,
+                                                 SqlTarget target = SqlTarget::SQLite);
 };
 
 } // namespace talvo::db

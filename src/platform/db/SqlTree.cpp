@@ -1,4 +1,4 @@
-#include "db/SqlTree.h"
+#include "SqlTree.h"
 
 #include "db/EDatabaseError.h"
 

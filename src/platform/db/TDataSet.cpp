@@ -1,8 +1,8 @@
 #include "db/TDataSet.h"
 
+#include "TDataSetPrivate.h"
 #include "db/EDatabaseError.h"
 #include "db/TBlobField.h"
-#include "db/TDataSetPrivate.h"
 #include "db/TDateTimeField.h"
 #include "db/TFloatField.h"
 #include "db/TMemoField.h"

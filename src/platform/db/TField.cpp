@@ -1,8 +1,8 @@
 #include "db/TField.h"
 
+#include "TDataSetPrivate.h"
 #include "db/EDatabaseError.h"
 #include "db/TDataSet.h"
-#include "db/TDataSetPrivate.h"
 
 namespace talvo::db {
 

@@ -1,7 +1,7 @@
 #include "db/TParams.h"
 
+#include "SqlLexer.h"
 #include "db/EDatabaseError.h"
-#include "db/SqlLexer.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,11 +1,10 @@
 #include "db/TQuery.h"
 
+#include "TDataSetPrivate.h"
 #include "db/Connection.h"
-#include "db/ConnectionPrivate.h"
 #include "db/Cursor.h"
 #include "db/EDatabaseError.h"
 #include "db/SqlTranslator.h"
-#include "db/TDataSetPrivate.h"
 #include "db/TDataSource.h"
 #include "db/TDatabase.h"
 #include "db/TUpdateSQL.h"
@@ -33,7 +32,6 @@ TQuery::~TQuery() {
 
 void TQuery::sqlChanged() {
     Close();
-    m_repeated.reset();
     m_text = m_sql->text();
     m_params.parseFrom(m_text);
 }
@@ -136,22 +134,17 @@ void TQuery::closeCursor() {
 void TQuery::ExecSQL() {
     if (Active()) Close();
     Connection& conn = Database()->connection();
-    // Without a master the values are the parameters' own: the kept statement binds them directly.
+    // Without a master the values are the parameters' own: the connection's cached statement binds
+    // them directly.
     if (!m_dataSource) {
-        if (!m_repeated) m_repeated = std::make_unique<RepeatedStatement>();
-        RepeatedStatement& r = *m_repeated;
         const int count = m_params.Count();
-        if (r.ready(conn.d(), m_text, count) || r.prepare(conn.d(), m_text, count, [this](qsizetype i) {
-                return m_params.Items(static_cast<int>(i)).Name();
-            })) {
+        if (CachedStatement statement = conn.takeStatement(
+                m_text, count, [this](qsizetype i) { return m_params.Items(static_cast<int>(i)).Name(); })) {
             for (int i = 0; i < count; ++i) {
                 const TParam& p = m_params.Items(i);
-                if (p.bindsAsIs())
-                    r.bind(i, p.Value());
-                else
-                    r.bind(i, p.boundValue());
+                statement.bind(i, p.bindsAsIs() ? p.Value() : p.boundValue());
             }
-            m_rowsAffected = r.run();
+            m_rowsAffected = statement.run();
             return;
         }
     }
@@ -188,7 +181,9 @@ void TQuery::applyChange(TUpdateKind kind, const QList<Variant>& oldValues, cons
     Connection& conn = connection();
     const int changed = conn.execute(sql, values);
     // A write that finds no row has not happened: the row was changed or deleted meanwhile.
-    if (changed == 0 && SqlTranslator::translate(sql)->kind == TranslatedStatement::Command)
+    const SqlTarget target =
+        conn.engine() == Connection::Engine::PostgreSQL ? SqlTarget::PostgreSQL : SqlTarget::SQLite;
+    if (changed == 0 && SqlTranslator::translate(sql, target)->kind == TranslatedStatement::Command)
         throw EDatabaseError(QStringLiteral("%1: Update failed (no row matched the %2 statement)")
                                  .arg(objectName(), kind == ukInsert   ? QStringLiteral("insert")
                                                     : kind == ukModify ? QStringLiteral("modify")

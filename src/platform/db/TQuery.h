@@ -15,7 +15,6 @@ namespace talvo::db {
 
 class Connection;
 class Cursor;
-struct RepeatedStatement;
 class TDatabase;
 class TDataSource;
 
@@ -85,7 +84,6 @@ private:
     int m_rowsAffected = 0;
     qint64 m_masterKey = -1;
     QString m_text;
-    std::unique_ptr<RepeatedStatement> m_repeated; // ExecSQL's statement, kept between runs
 };
 
 } // namespace talvo::db

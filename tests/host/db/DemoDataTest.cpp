@@ -2,7 +2,7 @@
 #include "FileSizeLimit.h"
 #include "HostDbTestSupport.h"
 
-#include "db/DeclaredSizes.h"
+#include "DeclaredSizes.h"
 #include "db/EDatabaseError.h"
 #include "host/db/HostDatabase.h"
 

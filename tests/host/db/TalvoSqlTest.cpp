@@ -1,5 +1,6 @@
 // talvo-sql: statement splitting, value formats, and the built tool end to end.
 #include "HostDbTestSupport.h"
+#include "PgTestCluster.h"
 
 #include "host/sql/SqlRunner.h"
 #include "host/sql/StatementReader.h"
@@ -188,3 +189,26 @@ TEST_F(TalvoSqlProcessTest, InitResetsAnExistingDatabase) {
 }
 
 } // namespace
+
+// The tool speaks to a PostgreSQL server as well: the same statements, the same output.
+TEST(TalvoSqlOnServer, RunsTheHostsDialectOnAServer) {
+    const QString address = talvo::testing::pgTestDatabase(QStringLiteral("talvo_host_db"));
+    if (address.isEmpty()) GTEST_SKIP() << "no PostgreSQL test cluster (TALVO_PG_CLUSTER)";
+    const auto run = [&](const QString& statement) {
+        QProcess process;
+        process.start(qEnvironmentVariable("TALVO_BINARY_DIR") + QStringLiteral("/host/talvo-sql"),
+                      {QStringLiteral("--db"), address, statement});
+        process.waitForFinished(60000);
+        return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    };
+    run(QStringLiteral("DROP TABLE IF EXISTS talvo_fin.marca"));
+    run(QStringLiteral("CREATE SCHEMA IF NOT EXISTS talvo_fin"));
+    EXPECT_EQ(run(QStringLiteral("CREATE TABLE TALVO_FIN.MARCA (ID NUMBER PRIMARY KEY, NOME VARCHAR2(20))")),
+              "0\n");
+    EXPECT_EQ(run(QStringLiteral("INSERT INTO TALVO_FIN.MARCA VALUES (1, 'Serra')")), "1\n");
+    EXPECT_EQ(run(QStringLiteral("SELECT ID, NVL(NOME, '-') NOME, DECODE(ID, 1, 'um', 'outro') D FROM "
+                                 "TALVO_FIN.MARCA")),
+              "ID\tNOME\tD\n1\tSerra\tum\n");
+    EXPECT_TRUE(
+        run(QStringLiteral("INSERT INTO TALVO_FIN.MARCA VALUES (1, 'Outra')")).startsWith("ORA-00001"));
+}

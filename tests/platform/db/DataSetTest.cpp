@@ -25,6 +25,7 @@ class DataSetFixture : public DbFixture {
 protected:
     void SetUp() override {
         DbFixture::SetUp();
+        if (IsSkipped()) return;
         database = new TDatabase(&owner);
         database->setObjectName(QStringLiteral("Database1"));
         database->setHandle(conn.get());
@@ -72,9 +73,17 @@ protected:
     TDatabase* database = nullptr;
 };
 
+class DataSetOnBothEngines : public DataSetFixture, public ::testing::WithParamInterface<Connection::Engine> {
+protected:
+    Connection::Engine engine() const override { return GetParam(); }
+};
+
 } // namespace
 
-TEST_F(DataSetFixture, FieldsFollowTheColumnTypesAndAreFoundIgnoringCase) {
+INSTANTIATE_TEST_SUITE_P(Engines, DataSetOnBothEngines, bothEngines(),
+                         [](const auto& info) { return engineName(info.param); });
+
+TEST_P(DataSetOnBothEngines, FieldsFollowTheColumnTypesAndAreFoundIgnoringCase) {
     TQuery* q = query(QStringLiteral("select * from talvo_fin.tipo_comissao order by id_tipo_comissao"));
     q->setDatabaseName(QStringLiteral("data_base"));
     q->Open();
@@ -115,7 +124,7 @@ TEST_F(DataSetFixture, FieldsFollowTheColumnTypesAndAreFoundIgnoringCase) {
     EXPECT_THROW(lost->Open(), EDatabaseError);
 }
 
-TEST_F(DataSetFixture, NavigationLocateAndBookmarks) {
+TEST_P(DataSetOnBothEngines, NavigationLocateAndBookmarks) {
     TQuery* q =
         query(QStringLiteral("select codigo_especie, nome from talvo_fin.especie_comissao order by 1"));
     q->Open();
@@ -157,11 +166,10 @@ TEST_F(DataSetFixture, NavigationLocateAndBookmarks) {
     EXPECT_EQ(empty->RecNo(), 0);
 }
 
-TEST_F(DataSetFixture, RowsAreReadOnDemand) {
-    conn->execNative(
-        QStringLiteral("CREATE TABLE TALVO__NUMEROS(N NUMBER);"
-                       "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) "
-                       "INSERT INTO TALVO__NUMEROS SELECT n FROM c;"));
+TEST_P(DataSetOnBothEngines, RowsAreReadOnDemand) {
+    conn->execute(QStringLiteral("CREATE TABLE TALVO.NUMEROS (N NUMBER)"));
+    conn->execute(QStringLiteral("INSERT INTO TALVO.NUMEROS WITH RECURSIVE c(n) AS "
+                                 "(SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) SELECT n FROM c"));
     TQuery* q = query(QStringLiteral("select n from talvo.numeros order by n"));
     q->Open();
     EXPECT_LT(q->bufferedCount(), 100);
@@ -276,7 +284,7 @@ TEST_F(DataSetFixture, AQueryWithoutCachedUpdatesOrUpdateObjectIsReadOnly) {
     EXPECT_EQ(descriptions(), (QStringList{"Vendedor interno", "Representante"}));
 }
 
-TEST_F(DataSetFixture, CachedUpdatesApplyCommitAndCancel) {
+TEST_P(DataSetOnBothEngines, CachedUpdatesApplyCommitAndCancel) {
     TQuery* q = editableTypes();
     q->Open();
     q->Edit();
@@ -359,7 +367,7 @@ TEST_F(DataSetFixture, RefreshRecordSettlesTheCurrentRecordOnly) {
     EXPECT_TRUE(q->UpdatesPending());
 }
 
-TEST_F(DataSetFixture, AFailedApplyKeepsTheCacheAndRollsBackCleanly) {
+TEST_P(DataSetOnBothEngines, AFailedApplyKeepsTheCacheAndRollsBackCleanly) {
     TQuery* q = editableTypes();
     q->Open();
     q->Edit();
@@ -389,7 +397,45 @@ TEST_F(DataSetFixture, AFailedApplyKeepsTheCacheAndRollsBackCleanly) {
     EXPECT_THROW(q->ApplyUpdates(), EDatabaseError);
 }
 
-TEST_F(DataSetFixture, WithAnUpdateObjectEachPostWritesAtOnce) {
+// Two desktops on one server: a change to a row another session deleted is reported, never lost, and a
+// row another session holds makes the statement give up with a reason instead of hanging.
+class DataSetOnTheServer : public DataSetFixture {
+protected:
+    Connection::Engine engine() const override { return Connection::Engine::PostgreSQL; }
+};
+
+TEST_F(DataSetOnTheServer, ChangesMeetAnotherSessionsDeletesAndLocks) {
+    auto other = Connection::open(serverAddress);
+    TQuery* q = editableTypes();
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("DESCRICAO"))->setAsString(QStringLiteral("Mudado aqui"));
+    q->Post();
+    other->execute(QStringLiteral("delete talvo_fin.tipo_comissao where id_tipo_comissao = 1"));
+    try {
+        q->ApplyUpdates();
+        FAIL() << "a change to a deleted row was applied";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("Update failed"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(q->UpdatesPending());
+
+    other->begin();
+    other->execute(
+        QStringLiteral("update talvo_fin.tipo_comissao set descricao = 'lá' where id_tipo_comissao = 2"));
+    conn->execNative(QStringLiteral("SET lock_timeout = '200ms'"));
+    try {
+        conn->execute(
+            QStringLiteral("update talvo_fin.tipo_comissao set descricao = 'cá' where id_tipo_comissao = 2"));
+        FAIL() << "a locked row was written";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QLatin1String("ORA-00054"))) << e.message().toStdString();
+    }
+    other->commit();
+    EXPECT_EQ(descriptions(), QStringList{"lá"});
+}
+
+TEST_P(DataSetOnBothEngines, WithAnUpdateObjectEachPostWritesAtOnce) {
     TQuery* q = editableTypes();
     q->setCachedUpdates(false);
     q->Open();
@@ -430,7 +476,7 @@ TEST_F(DataSetFixture, ExceptionsFromBeforeEventsCancelTheOperation) {
     EXPECT_FALSE(other->Active());
 }
 
-TEST_F(DataSetFixture, ADetailFollowsItsMaster) {
+TEST_P(DataSetOnBothEngines, ADetailFollowsItsMaster) {
     TQuery* master =
         query(QStringLiteral("select sequencial_especie_comissao, nome from talvo_fin.especie_comissao "
                              "order by 1"),
@@ -477,7 +523,7 @@ TEST_F(DataSetFixture, DataSourcesPassOnStateAndFieldChanges) {
     EXPECT_EQ(changed, QList<TField*>{nullptr});
 }
 
-TEST_F(DataSetFixture, MemoAndBlobFieldsCarryAModifiedMark) {
+TEST_P(DataSetOnBothEngines, MemoAndBlobFieldsCarryAModifiedMark) {
     TQuery* q = query(QStringLiteral("select id_tipo_comissao, obs, logo from talvo_fin.tipo_comissao"));
     q->setCachedUpdates(true);
     q->Open();
@@ -495,7 +541,7 @@ TEST_F(DataSetFixture, MemoAndBlobFieldsCarryAModifiedMark) {
     EXPECT_FALSE(memo->Modified());
 }
 
-TEST_F(DataSetFixture, ARefreshAfterPostRereadsTheRow) {
+TEST_P(DataSetOnBothEngines, ARefreshAfterPostRereadsTheRow) {
     TQuery* q = query(QStringLiteral("select t.id_tipo_comissao, t.sequencial_especie_comissao, e.nome "
                                      "from talvo_fin.tipo_comissao t left join talvo_fin.especie_comissao e "
                                      "on e.sequencial_especie_comissao = t.sequencial_especie_comissao "
@@ -518,7 +564,7 @@ TEST_F(DataSetFixture, ARefreshAfterPostRereadsTheRow) {
     EXPECT_EQ(q->FieldByName(QStringLiteral("NOME"))->AsString(), "conta gráfica");
 }
 
-TEST_F(DataSetFixture, ParametersByNameAndPositionWithTypes) {
+TEST_P(DataSetOnBothEngines, ParametersByNameAndPositionWithTypes) {
     TQuery* q =
         query(QStringLiteral("select razao_social from talvo_fis.empresa where codigo_empresa = :empresa\n"
                              "and razao_social <> ':texto' -- :comentario\n"

@@ -23,56 +23,65 @@ struct ValueCase {
 
 } // namespace
 
-class DialectValues : public DbFixture, public ::testing::WithParamInterface<ValueCase> {};
+class DialectValues : public DbFixture,
+                      public ::testing::WithParamInterface<std::tuple<Connection::Engine, ValueCase>> {
+protected:
+    Connection::Engine engine() const override { return std::get<0>(GetParam()); }
+};
 
 TEST_P(DialectValues, FirstRowAsOracleGivesIt) {
-    EXPECT_EQ(firstRow(QString::fromUtf8(GetParam().sql)), QString::fromUtf8(GetParam().expected))
-        << GetParam().sql;
+    const ValueCase& c = std::get<1>(GetParam());
+    EXPECT_EQ(firstRow(QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected)) << c.sql;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Constructs, DialectValues,
-    ::testing::Values(
-        ValueCase{"select NVL(NULL, 5) X from DUAL", "5"},
-        ValueCase{"select nvl('', 'vazio') from dual", "vazio"}, ValueCase{"select 7 / 2 from dual", "3,5"},
-        ValueCase{"select to_char(5, '09') from dual", " 05"},
-        ValueCase{"select to_char(-5, '09') from dual", "-05"},
-        ValueCase{"select to_char(12) from dual", "12"},
-        ValueCase{"select to_char(1234.5, '9999.99') from dual", " 1234.50"},
-        ValueCase{"select to_char(to_date('05/03/2024', 'DD-MM-YYYY'), 'DD/MM/YYYY') from dual",
-                  "05/03/2024"},
-        ValueCase{"select CAST(10 / 3 AS DECIMAL(7,2)) from dual", "3,33"},
-        ValueCase{"select 'a' || NULL || 'b' || 1 from dual", "ab1"},
-        ValueCase{"select NULL || '' X from dual", "<null>"},
-        ValueCase{"select '('||to_char(codigo_empresa,'09')||') '||razao_social from talvo_fis.empresa "
-                  "where codigo_empresa = 7",
-                  "( 07) Laticínios Vale"},
-        ValueCase{"select substr('abcdef', 0, 2), substr('abcdef', -2), substr('abc', 5) from dual",
-                  "ab|ef|<null>"},
-        ValueCase{"select count(*) from (select 'F' codigo from dual union all select 'V' from dual)", "2"},
-        ValueCase{"select case when 1 = 1 then 'sim' else 'não' end from dual", "sim"},
-        ValueCase{"select count(*) from talvo_fin.especie_comissao where nome like 'comissão%'", "0"},
-        ValueCase{"select count(*) from talvo_fin.especie_comissao where nome like 'Comissão%'", "1"},
-        ValueCase{"select upper(nome), lower('ÁÉÇ') from talvo_fin.especie_comissao where "
-                  "sequencial_especie_comissao = 3",
-                  "CONTA GRÁFICA|áéç"},
-        ValueCase{"select * from (select 1 a from dual)", "1"},
-        ValueCase{"SELECT X.A FROM (select 1 a from dual) X", "1"},
-        ValueCase{"select \"nome\" from TALVO_FIN.Especie_Comissao where \"CODIGO_ESPECIE\" = 101",
-                  "Comissão Fixa"},
-        ValueCase{"select count(*) from talvo_fin.especie_comissao where nome = ''", "0"},
-        ValueCase{"select TALVO.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA) P from talvo_fis.empresa "
-                  "order by codigo_empresa",
-                  "1"},
-        ValueCase{
-            "select e.nome, t.descricao from talvo_fin.tipo_comissao t left join talvo_fin.especie_comissao "
-            "e "
-            "on e.sequencial_especie_comissao = t.sequencial_especie_comissao where t.id_tipo_comissao = 2",
-            "<null>|Representante"},
-        ValueCase{"select decode(2, 1, 'um', 2, 'dois', 'outro') from dual", "dois"},
-        ValueCase{"select to_char(trunc(to_date('05/03/2024 10:20:30', 'DD/MM/YYYY HH24:MI:SS')), "
-                  "'DD/MM/YYYY HH24:MI:SS') from dual",
-                  "05/03/2024 00:00:00"}));
+    ::testing::Combine(
+        bothEngines(),
+        ::testing::Values(
+            ValueCase{"select NVL(NULL, 5) X from DUAL", "5"},
+            ValueCase{"select nvl('', 'vazio') from dual", "vazio"},
+            ValueCase{"select 7 / 2 from dual", "3,5"}, ValueCase{"select to_char(5, '09') from dual", " 05"},
+            ValueCase{"select to_char(-5, '09') from dual", "-05"},
+            ValueCase{"select to_char(12) from dual", "12"},
+            ValueCase{"select to_char(1234.5, '9999.99') from dual", " 1234.50"},
+            ValueCase{"select to_char(to_date('05/03/2024', 'DD-MM-YYYY'), 'DD/MM/YYYY') from dual",
+                      "05/03/2024"},
+            ValueCase{"select CAST(10 / 3 AS DECIMAL(7,2)) from dual", "3,33"},
+            ValueCase{"select 'a' || NULL || 'b' || 1 from dual", "ab1"},
+            ValueCase{"select NULL || '' X from dual", "<null>"},
+            ValueCase{"select '('||to_char(codigo_empresa,'09')||') '||razao_social from talvo_fis.empresa "
+                      "where codigo_empresa = 7",
+                      "( 07) Laticínios Vale"},
+            ValueCase{"select substr('abcdef', 0, 2), substr('abcdef', -2), substr('abc', 5) from dual",
+                      "ab|ef|<null>"},
+            ValueCase{"select count(*) from (select 'F' codigo from dual union all select 'V' from dual)",
+                      "2"},
+            ValueCase{"select case when 1 = 1 then 'sim' else 'não' end from dual", "sim"},
+            ValueCase{"select count(*) from talvo_fin.especie_comissao where nome like 'comissão%'", "0"},
+            ValueCase{"select count(*) from talvo_fin.especie_comissao where nome like 'Comissão%'", "1"},
+            ValueCase{"select upper(nome), lower('ÁÉÇ') from talvo_fin.especie_comissao where "
+                      "sequencial_especie_comissao = 3",
+                      "CONTA GRÁFICA|áéç"},
+            ValueCase{"select * from (select 1 a from dual)", "1"},
+            ValueCase{"SELECT X.A FROM (select 1 a from dual) X", "1"},
+            ValueCase{"select \"nome\" from TALVO_FIN.Especie_Comissao where \"CODIGO_ESPECIE\" = 101",
+                      "Comissão Fixa"},
+            ValueCase{"select count(*) from talvo_fin.especie_comissao where nome = ''", "0"},
+            ValueCase{"select TALVO.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA) P from talvo_fis.empresa "
+                      "order by codigo_empresa",
+                      "1"},
+            ValueCase{"select e.nome, t.descricao from talvo_fin.tipo_comissao t left join "
+                      "talvo_fin.especie_comissao "
+                      "e "
+                      "on e.sequencial_especie_comissao = t.sequencial_especie_comissao where "
+                      "t.id_tipo_comissao = 2",
+                      "<null>|Representante"},
+            ValueCase{"select decode(2, 1, 'um', 2, 'dois', 'outro') from dual", "dois"},
+            ValueCase{"select to_char(trunc(to_date('05/03/2024 10:20:30', 'DD/MM/YYYY HH24:MI:SS')), "
+                      "'DD/MM/YYYY HH24:MI:SS') from dual",
+                      "05/03/2024 00:00:00"})),
+    engineAndIndex);
 
 TEST_F(DbFixture, ResultColumnsAreNamedAsOracleNamesThem) {
     conn->execNative(QStringLiteral("CREATE TABLE TALVO__MIXED(codigo NUMBER, Nome VARCHAR2(10));"));
@@ -117,7 +126,7 @@ TEST_F(DbFixture, ToDateAcceptsOtherSeparatorsAndRejectsBadDates) {
             << bad;
 }
 
-TEST_F(DbFixture, SysdateFollowsTheClockOffset) {
+TEST_P(OnBothEngines, SysdateFollowsTheClockOffset) {
     setClockOffset(-3 * 3600);
     const QDateTime db = conn->selectValue(QStringLiteral("select SYSDATE \"Data\" from DUAL")).asDateTime();
     setClockOffset(0);
@@ -127,7 +136,7 @@ TEST_F(DbFixture, SysdateFollowsTheClockOffset) {
     EXPECT_EQ(db.time().msec(), 0);
 }
 
-TEST_F(DbFixture, SequencesHandOutTheNextValue) {
+TEST_P(OnBothEngines, SequencesHandOutTheNextValue) {
     const QString sql = QStringLiteral("SELECT Talvo_Fin.SQ_Tipo_comissao.NEXTVAL SEQUENCIAL FROM DUAL");
     EXPECT_EQ(conn->selectValue(sql), Variant(11.0));
     EXPECT_EQ(conn->selectValue(sql), Variant(12.0));
@@ -139,7 +148,7 @@ TEST_F(DbFixture, SequencesHandOutTheNextValue) {
     }
 }
 
-TEST_F(DbFixture, RoutinesRunAsFunctionsAndInBlocks) {
+TEST_P(OnBothEngines, RoutinesRunAsFunctionsAndInBlocks) {
     conn->execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:empresa); END;"),
                   {{QStringLiteral("empresa"), Variant(7.0)}});
     EXPECT_EQ(firstRow(QStringLiteral("select TALVO.PKG_TALVO.Get_Empresa EMPRESA from dual")), "7");
@@ -151,11 +160,11 @@ TEST_F(DbFixture, RoutinesRunAsFunctionsAndInBlocks) {
     // Pieces joined without separators: the procedure call and the DML run as one block.
     conn->execute(QStringLiteral("BEGIN  TALVO.PKG_TALVO.SET_EMPRESA(1);  DELETE TALVO_FIN.TIPO_COMISSAO "
                                  "WHERE ID_TIPO_COMISSAO = 2;END;"));
-    EXPECT_EQ(conn->state(QStringLiteral("empresa")), Variant(1.0));
+    EXPECT_EQ(firstRow(QStringLiteral("select talvo.pkg_talvo.get_empresa from dual")), "1");
     EXPECT_EQ(firstRow(QStringLiteral("select count(*) from talvo_fin.tipo_comissao")), "1");
 }
 
-TEST_F(DbFixture, AFailingBlockUndoesItsEarlierStatements) {
+TEST_P(OnBothEngines, AFailingBlockUndoesItsEarlierStatements) {
     try {
         conn->execute(
             QStringLiteral("BEGIN DELETE TALVO_FIN.TIPO_COMISSAO; TALVO.PKG_ERRO.RAISE('falhou'); END;"));
@@ -238,13 +247,13 @@ TEST_F(DbFixture, TheTraceFileIsReadableByItsOwnerOnly) {
     }
 }
 
-TEST_F(DbFixture, DeleteWithoutFromAndDualUpdate) {
+TEST_P(OnBothEngines, DeleteWithoutFromAndDualUpdate) {
     EXPECT_EQ(conn->execute(QStringLiteral("delete talvo_fin.tipo_comissao where id_tipo_comissao = 2")), 1);
     EXPECT_EQ(conn->execute(QStringLiteral("UPDATE DUAL SET DUMMY = DUMMY")), 1);
     EXPECT_EQ(firstRow(QStringLiteral("select dummy from dual")), "X");
 }
 
-TEST_F(DbFixture, ParameterValuesNeverEnterTheStatement) {
+TEST_P(OnBothEngines, ParameterValuesNeverEnterTheStatement) {
     const QString hostile = QStringLiteral("x'); DROP TABLE TALVO_FIS__EMPRESA; --");
     const QString sql = QStringLiteral("insert into talvo_fis.empresa values (:codigo, :nome)");
     StatementTrace trace;
@@ -257,8 +266,10 @@ TEST_F(DbFixture, ParameterValuesNeverEnterTheStatement) {
     EXPECT_EQ(trace.records()[0].params[1].second, Variant(hostile));
     EXPECT_EQ(firstRow(QStringLiteral("select razao_social from talvo_fis.empresa where codigo_empresa = 9")),
               hostile);
-    for (const QString& piece : SqlTranslator::translateUncached(sql).pieces)
-        EXPECT_EQ(piece, "insert into TALVO_FIS__empresa values (?1, ?2)");
+    const SqlTarget target = onServer() ? SqlTarget::PostgreSQL : SqlTarget::SQLite;
+    for (const QString& piece : SqlTranslator::translateUncached(sql, target).pieces)
+        EXPECT_EQ(piece, onServer() ? "insert into talvo_fis.empresa values ($1, $2)"
+                                    : "insert into TALVO_FIS__empresa values (?1, ?2)");
 }
 
 // ROWID is the engine's own row id, named ROWID even where the table has an integer primary key (which
@@ -294,7 +305,7 @@ TEST_F(DbFixture, RowidPassesThroughAsTheRowId) {
     EXPECT_EQ(firstRow(QStringLiteral("select descricao from talvo.unidade where codigo = 2")), "Fardo");
 }
 
-TEST_F(DbFixture, EmptyTextIsStoredAsNull) {
+TEST_P(OnBothEngines, EmptyTextIsStoredAsNull) {
     conn->execute(
         QStringLiteral("update talvo_fin.tipo_comissao set descricao = :d where id_tipo_comissao = 1"),
         {{QStringLiteral("d"), Variant(QString())}});
@@ -303,7 +314,7 @@ TEST_F(DbFixture, EmptyTextIsStoredAsNull) {
         "1");
 }
 
-TEST_F(DbFixture, ParametersAreFoundByNameOnceAndByPosition) {
+TEST_P(OnBothEngines, ParametersAreFoundByNameOnceAndByPosition) {
     EXPECT_EQ(firstRow(QStringLiteral("select :a + :B + :a from dual"),
                        {{QStringLiteral("b"), Variant(10.0)}, {QStringLiteral("A"), Variant(1.0)}}),
               "12");
@@ -322,37 +333,48 @@ struct ErrorCase {
 
 } // namespace
 
-class DialectErrors : public DbFixture, public ::testing::WithParamInterface<ErrorCase> {};
+class DialectErrors : public DbFixture,
+                      public ::testing::WithParamInterface<std::tuple<Connection::Engine, ErrorCase>> {
+protected:
+    Connection::Engine engine() const override { return std::get<0>(GetParam()); }
+};
 
 TEST_P(DialectErrors, ComeOutInOracleWords) {
+    const ErrorCase& c = std::get<1>(GetParam());
     try {
-        conn->execute(QString::fromUtf8(GetParam().sql));
-        FAIL() << "accepted: " << GetParam().sql;
+        conn->execute(QString::fromUtf8(c.sql));
+        FAIL() << "accepted: " << c.sql;
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.message().startsWith(QLatin1String(GetParam().code)))
-            << GetParam().sql << " gave " << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(QLatin1String(c.code)))
+            << c.sql << " gave " << e.message().toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, DialectErrors,
-    ::testing::Values(
-        ErrorCase{"insert into talvo_fis.empresa values (1, 'Duplicada')", "ORA-00001"},
-        ErrorCase{"insert into talvo_fin.especie_comissao (sequencial_especie_comissao) values (9)",
-                  "ORA-01400"},
-        ErrorCase{"insert into talvo_fin.tipo_comissao (id_tipo_comissao, sequencial_especie_comissao) "
-                  "values (5, 99)",
-                  "ORA-02291"},
-        ErrorCase{"delete talvo_fin.especie_comissao where sequencial_especie_comissao = 1", "ORA-02292"},
-        ErrorCase{"select * from talvo_fin.nao_existe", "ORA-00942"},
-        ErrorCase{"select coluna_nenhuma from dual", "ORA-00904"},
-        ErrorCase{"select talvo.pkg_nada.funcao(1) from dual", "ORA-00904"},
-        ErrorCase{"select 1 from dual dual2 dual3", "ORA-00933"},
-        ErrorCase{"select 'aberto from dual", "ORA-01756"}, ErrorCase{"select (1 from dual", "ORA-00907"},
-        ErrorCase{"BEGIN TALVO.NAO_EXISTE; END;", "ORA-06550"},
-        ErrorCase{"BEGIN TALVO.PKG_ERRO.RAISE('x'); END;", "ORA-20001: x"}));
+    ::testing::Combine(
+        bothEngines(),
+        ::testing::Values(
+            ErrorCase{"insert into talvo_fis.empresa values (1, 'Duplicada')", "ORA-00001"},
+            ErrorCase{"insert into talvo_fin.especie_comissao (sequencial_especie_comissao) values (9)",
+                      "ORA-01400"},
+            ErrorCase{"insert into talvo_fin.tipo_comissao (id_tipo_comissao, sequencial_especie_comissao) "
+                      "values (5, 99)",
+                      "ORA-02291"},
+            ErrorCase{"delete talvo_fin.especie_comissao where sequencial_especie_comissao = 1", "ORA-02292"},
+            ErrorCase{"select * from talvo_fin.nao_existe", "ORA-00942"},
+            ErrorCase{"select coluna_nenhuma from dual", "ORA-00904"},
+            ErrorCase{"select talvo.pkg_nada.funcao(1) from dual", "ORA-00904"},
+            ErrorCase{"select 1 from dual dual2 dual3", "ORA-00933"},
+            ErrorCase{"select 'aberto from dual", "ORA-01756"}, ErrorCase{"select (1 from dual", "ORA-00907"},
+            ErrorCase{"BEGIN TALVO.NAO_EXISTE; END;", "ORA-06550"},
+            ErrorCase{"BEGIN TALVO.PKG_ERRO.RAISE('x'); END;", "ORA-20001: x"})),
+    engineAndIndex);
 
-TEST_F(DbFixture, ConstructsTheLayerCannotRunAreRefusedByName) {
+INSTANTIATE_TEST_SUITE_P(Engines, OnBothEngines, bothEngines(),
+                         [](const auto& info) { return engineName(info.param); });
+
+TEST_P(OnBothEngines, ConstructsTheLayerCannotRunAreRefusedByName) {
     const QList<QPair<const char*, const char*>> cases{
         {"select * from dual where rownum = 1", "ROWNUM"},
         {"DECLARE x NUMBER; BEGIN NULL; END;", "DECLARE"},
@@ -369,7 +391,7 @@ TEST_F(DbFixture, ConstructsTheLayerCannotRunAreRefusedByName) {
     }
 }
 
-TEST_F(DbFixture, ARolledBackTransactionLeavesTheDatabaseAsItWas) {
+TEST_P(OnBothEngines, ARolledBackTransactionLeavesTheDatabaseAsItWas) {
     const auto dump = [&] {
         QStringList rows;
         for (const char* table :
@@ -383,7 +405,9 @@ TEST_F(DbFixture, ARolledBackTransactionLeavesTheDatabaseAsItWas) {
                 rows << values.join('|');
             }
         }
-        rows << conn->selectValue(QStringLiteral("select value from talvo_sequences")).asString();
+        // Sequences are not transactional on the server (nor on Oracle); the embedded engine's are rows.
+        if (!onServer())
+            rows << conn->selectValue(QStringLiteral("select value from talvo_sequences")).asString();
         return rows;
     };
     const QStringList before = dump();
@@ -553,64 +577,85 @@ TEST_F(DbFixture, OuterJoinMarksTheLayerCannotTranslateAreRefused) {
     }
 }
 
-// Results that SQLite alone gives differently, each with the value Oracle gives.
+// Results that SQLite alone gives differently, each with the value Oracle gives: the embedded engine's
+// own emulation, so these run on it alone.
 INSTANTIATE_TEST_SUITE_P(
     OracleResults, DialectValues,
-    ::testing::Values(
-        // || binds like + and -, below * and /.
-        ValueCase{"select 2*3 || 'x', -1 || 'x', 1 + 2 || 'x', 'x' || 2 * 3 from dual", "6x|-1x|3x|x6"},
-        ValueCase{"select 10 - 2 - 3, 2 + 3 * 4, (2 + 3) * 4, 1 - -1 from dual", "5|14|20|2"},
-        // Date arithmetic counts days.
-        ValueCase{"select to_char(to_date('29/02/2024', 'DD/MM/YYYY') + 1, 'DD/MM/YYYY'), "
-                  "to_char(to_date('05/03/2024', 'DD/MM/YYYY') - 1.5, 'DD/MM/YYYY HH24:MI'), "
-                  "to_char(1 + to_date('31/12/2024', 'DD/MM/YYYY'), 'DD/MM/YYYY') from dual",
-                  "01/03/2024|03/03/2024 12:00|01/01/2025"},
-        ValueCase{"select to_date('05/03/2024 18:00', 'DD/MM/YYYY HH24:MI') - to_date('05/03/2024', "
-                  "'DD/MM/YYYY'), trunc(sysdate) - trunc(sysdate - 1) from dual",
-                  "0,75|1"},
-        // Texts that read like dates stay texts.
-        ValueCase{"select '2024-01-31', to_char(to_date('31/01/2024 13:05', 'DD/MM/YYYY HH24:MI'), "
-                  "'YYYY-MM-DD'), to_char(to_date('31/01/2024 13:05', 'DD/MM/YYYY HH24:MI'), 'YYYY-MM-DD "
-                  "HH24:MI:SS') from dual",
-                  "2024-01-31|2024-01-31|2024-01-31 13:05:00"},
-        // '' is null, but REPLACE removes with it; LPAD/RPAD give null for a null pad or length below 1.
-        ValueCase{"select replace('a-b-c', '-', ''), replace('abc', '', 'x'), replace('abc', 'b') from dual",
-                  "abc|abc|ac"},
-        ValueCase{"select lpad('abc', 5, ''), rpad('abc', -1), lpad('abc', 0), lpad('abc', 5, 'xy'), "
-                  "rpad('abc', 2), rpad('ab', 4.9, '.') from dual",
-                  "<null>|<null>|<null>|xyabc|ab|ab.."},
-        ValueCase{"select length(lpad('x', 2147483647, 'y')), length(rpad('é', 5000, 'é')) from dual",
-                  "4000|2000"},
-        // Numbers as Oracle writes them.
-        ValueCase{"select to_char(1e15), to_char(0.123456789012), to_char(-0.5), to_char(1/4), to_char(1e20) "
-                  "from dual",
-                  "1000000000000000|.123456789012|-.5|.25|100000000000000000000"},
-        ValueCase{
-            "select to_char(1234.5, 'FM9999.99'), to_char(0.5, 'FM990.00'), to_char(7, 'FM09') from dual",
-            "1234.5|0.50|07"},
-        ValueCase{"select to_char(to_date('05/03/2024 13:05', 'DD/MM/YYYY HH24:MI'), 'HH HH12 HH24 AM'), "
-                  "to_char(to_date('05/03/2024 00:05', 'DD/MM/YYYY HH24:MI'), 'HH12:MI FMDD/MM') from dual",
-                  "01 01 13 PM|12:05 5/3"},
-        ValueCase{"select round(1234.5678, -2), trunc(1278, -2), round(2.675, 2), round(-2.5), "
-                  "trunc(-2.57, 1), round(0.004, 2) from dual",
-                  "1200|1200|2,68|-3|-2,5|0"},
-        ValueCase{"select mod(7, 0), mod(-7, 2), mod(7, -2), mod(7.5, 2) from dual", "7|-1|1|1,5"}));
+    ::testing::Combine(
+        ::testing::Values(Connection::Engine::Embedded),
+        ::testing::Values(
+            // || binds like + and -, below * and /.
+            ValueCase{"select 2*3 || 'x', -1 || 'x', 1 + 2 || 'x', 'x' || 2 * 3 from dual", "6x|-1x|3x|x6"},
+            ValueCase{"select 10 - 2 - 3, 2 + 3 * 4, (2 + 3) * 4, 1 - -1 from dual", "5|14|20|2"},
+            // Date arithmetic counts days.
+            ValueCase{"select to_char(to_date('29/02/2024', 'DD/MM/YYYY') + 1, 'DD/MM/YYYY'), "
+                      "to_char(to_date('05/03/2024', 'DD/MM/YYYY') - 1.5, 'DD/MM/YYYY HH24:MI'), "
+                      "to_char(1 + to_date('31/12/2024', 'DD/MM/YYYY'), 'DD/MM/YYYY') from dual",
+                      "01/03/2024|03/03/2024 12:00|01/01/2025"},
+            ValueCase{"select to_date('05/03/2024 18:00', 'DD/MM/YYYY HH24:MI') - to_date('05/03/2024', "
+                      "'DD/MM/YYYY'), trunc(sysdate) - trunc(sysdate - 1) from dual",
+                      "0,75|1"},
+            // Texts that read like dates stay texts.
+            ValueCase{"select '2024-01-31', to_char(to_date('31/01/2024 13:05', 'DD/MM/YYYY HH24:MI'), "
+                      "'YYYY-MM-DD'), to_char(to_date('31/01/2024 13:05', 'DD/MM/YYYY HH24:MI'), 'YYYY-MM-DD "
+                      "HH24:MI:SS') from dual",
+                      "2024-01-31|2024-01-31|2024-01-31 13:05:00"},
+            // '' is null, but REPLACE removes with it; LPAD/RPAD give null for a null pad or length below 1.
+            ValueCase{
+                "select replace('a-b-c', '-', ''), replace('abc', '', 'x'), replace('abc', 'b') from dual",
+                "abc|abc|ac"},
+            ValueCase{"select lpad('abc', 5, ''), rpad('abc', -1), lpad('abc', 0), lpad('abc', 5, 'xy'), "
+                      "rpad('abc', 2), rpad('ab', 4.9, '.') from dual",
+                      "<null>|<null>|<null>|xyabc|ab|ab.."},
+            ValueCase{"select length(lpad('x', 2147483647, 'y')), length(rpad('é', 5000, 'é')) from dual",
+                      "4000|2000"},
+            // Numbers as Oracle writes them.
+            ValueCase{
+                "select to_char(1e15), to_char(0.123456789012), to_char(-0.5), to_char(1/4), to_char(1e20) "
+                "from dual",
+                "1000000000000000|.123456789012|-.5|.25|100000000000000000000"},
+            ValueCase{
+                "select to_char(1234.5, 'FM9999.99'), to_char(0.5, 'FM990.00'), to_char(7, 'FM09') from dual",
+                "1234.5|0.50|07"},
+            ValueCase{
+                "select to_char(to_date('05/03/2024 13:05', 'DD/MM/YYYY HH24:MI'), 'HH HH12 HH24 AM'), "
+                "to_char(to_date('05/03/2024 00:05', 'DD/MM/YYYY HH24:MI'), 'HH12:MI FMDD/MM') from dual",
+                "01 01 13 PM|12:05 5/3"},
+            ValueCase{"select round(1234.5678, -2), trunc(1278, -2), round(2.675, 2), round(-2.5), "
+                      "trunc(-2.57, 1), round(0.004, 2) from dual",
+                      "1200|1200|2,68|-3|-2,5|0"},
+            ValueCase{"select mod(7, 0), mod(-7, 2), mod(7, -2), mod(7.5, 2) from dual", "7|-1|1|1,5"})),
+    engineAndIndex);
 
-INSTANTIATE_TEST_SUITE_P(OracleErrors, DialectErrors,
-                         ::testing::Values(ErrorCase{"select 1 / 0 from dual", "ORA-01476"},
-                                           ErrorCase{"select 1 / (2 - 2) from dual", "ORA-01476"},
-                                           ErrorCase{"select 5 / -0 * 2 from dual", "ORA-01476"},
-                                           ErrorCase{"select to_number('inf') from dual", "ORA-01722"},
-                                           ErrorCase{"select to_number('nan') from dual", "ORA-01722"},
-                                           ErrorCase{"select 'a' || 1 + 2 from dual", "ORA-01722"},
-                                           ErrorCase{"select sysdate + sysdate from dual", "ORA-00975"},
-                                           ErrorCase{"select to_char(1e300 * 1e300) from dual", "ORA-01722"},
-                                           // Calls that once read past their arguments.
-                                           ErrorCase{"select decode() from dual", "ORA-00909"},
-                                           ErrorCase{"select decode(1, 2) from dual", "ORA-00909"},
-                                           ErrorCase{"select talvo_call() from dual", "ORA-00909"},
-                                           ErrorCase{"select substr('a', 1, 2, 3) from dual", "ORA-00909"},
-                                           ErrorCase{"select 1 from dual where 1 = 1 + ", "ORA-00936"}));
+INSTANTIATE_TEST_SUITE_P(
+    OracleErrors, DialectErrors,
+    ::testing::Combine(::testing::Values(Connection::Engine::Embedded),
+                       ::testing::Values(ErrorCase{"select 1 / 0 from dual", "ORA-01476"},
+                                         ErrorCase{"select 1 / (2 - 2) from dual", "ORA-01476"},
+                                         ErrorCase{"select 5 / -0 * 2 from dual", "ORA-01476"},
+                                         ErrorCase{"select to_number('inf') from dual", "ORA-01722"},
+                                         ErrorCase{"select to_number('nan') from dual", "ORA-01722"},
+                                         ErrorCase{"select 'a' || 1 + 2 from dual", "ORA-01722"},
+                                         ErrorCase{"select sysdate + sysdate from dual", "ORA-00975"},
+                                         ErrorCase{"select to_char(1e300 * 1e300) from dual", "ORA-01722"},
+                                         // Calls that once read past their arguments.
+                                         ErrorCase{"select decode() from dual", "ORA-00909"},
+                                         ErrorCase{"select decode(1, 2) from dual", "ORA-00909"},
+                                         ErrorCase{"select talvo_call() from dual", "ORA-00909"},
+                                         ErrorCase{"select substr('a', 1, 2, 3) from dual", "ORA-00909"},
+                                         ErrorCase{"select 1 from dual where 1 = 1 + ", "ORA-00936"})),
+    engineAndIndex);
+
+// The server's own failures in Oracle's words.
+INSTANTIATE_TEST_SUITE_P(
+    ServerErrors, DialectErrors,
+    ::testing::Combine(::testing::Values(Connection::Engine::PostgreSQL),
+                       ::testing::Values(ErrorCase{"select 1 / 0 from dual", "ORA-01476"},
+                                         ErrorCase{"select 1 + 'x' from dual", "ORA-01722"},
+                                         ErrorCase{"update talvo_fis.empresa set razao_social = "
+                                                   "rpad('x', 61, 'x')",
+                                                   "ORA-12899"})),
+    engineAndIndex);
 
 TEST_F(DbFixture, StatementsThatOnceBroughtTheProcessDown) {
     // A NUL once ended the statement early: this delete removed every company.

@@ -1,9 +1,15 @@
 #pragma once
 
+// Internal to the database layer (and its white-box tests, benchmarks and fuzzer, which link
+// talvo_db_internals); the plug-in and the host see only the headers of src/platform/db.
+#ifndef TALVO_DB_INTERNALS
+#error "a private header of the database layer: use the public headers of db/"
+#endif
+
 // The statement as a tree of tokens: each parenthesised part is one node holding its own sequence.
 // Shared by the translator and its rewriting steps; not part of the public API.
 
-#include "db/SqlLexer.h"
+#include "SqlLexer.h"
 
 #include <QList>
 

@@ -1,10 +1,16 @@
 #pragma once
 
+// Internal to the database layer (and its white-box tests, benchmarks and fuzzer, which link
+// talvo_db_internals); the plug-in and the host see only the headers of src/platform/db.
+#ifndef TALVO_DB_INTERNALS
+#error "a private header of the database layer: use the public headers of db/"
+#endif
+
 // Driver internals shared by Connection, Cursor and the dialect functions; not part of the public API.
 
+#include "SqlFunctions.h"
 #include "core/Variant.h"
 #include "db/Connection.h"
-#include "db/SqlFunctions.h"
 #include "db/StatementTrace.h"
 #include "db/TFieldType.h"
 
@@ -17,6 +23,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -27,6 +34,7 @@ struct sqlite3_context;
 namespace talvo::db {
 
 struct CursorPrivate;
+class PgSession;
 struct RepeatedStatement;
 struct TranslatedStatement;
 class Cursor;
@@ -45,6 +53,7 @@ void resultToSqlite(sqlite3_context* context, const Variant& value);
 struct ConnectionPrivate {
     Connection* q = nullptr;
     sqlite3* db = nullptr;
+    std::unique_ptr<PgSession> pg; // the server's session, when the connection runs on PostgreSQL
     QString path;
     QHash<QString, Variant> state;
     // Prepared statements not in use, by translated statement and piece; the entry keeps the
@@ -55,8 +64,10 @@ struct ConnectionPrivate {
     };
     QHash<QPair<quintptr, qsizetype>, IdleStatements> idle;
     QSet<CursorPrivate*> cursors;      // cursors still stepping
-    QSet<RepeatedStatement*> repeated; // statements kept by their callers between runs
-    std::exception_ptr pendingError;   // thrown by a routine inside a statement
+    QSet<RepeatedStatement*> repeated; // statements kept between runs (cached or taken)
+    // The statements of texts run again and again, not in use, by text.
+    std::unordered_map<QString, std::unique_ptr<RepeatedStatement>> cached;
+    std::exception_ptr pendingError; // thrown by a routine inside a statement
     int blockDepth = 0;
 
     ~ConnectionPrivate();
@@ -86,9 +97,10 @@ std::vector<qsizetype> parameterSlots(const QStringList& names, qsizetype count,
 
 // One statement text that a caller runs again and again with new values (a query's ExecSQL): the
 // translation, the slot of each of the caller's parameters and the prepared statement stay with it
-// between runs, so a run only binds and steps. Only a plain single statement qualifies; anything else
-// (and every run while the statement trace records) goes through Connection::execute. If the
-// connection closes first, it finalizes the statement and the object falls back to preparing again.
+// between runs (in the connection's cache, see Connection::takeStatement), so a run only binds and steps.
+// Only a plain single statement qualifies; anything else (and every run while the statement trace records)
+// goes through Connection::execute. If the connection closes first, it finalizes the statement and the object
+// falls back to preparing again.
 struct RepeatedStatement {
     ConnectionPrivate* conn = nullptr;
     QString text;

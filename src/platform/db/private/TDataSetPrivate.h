@@ -1,9 +1,15 @@
 #pragma once
 
+// Internal to the database layer (and its white-box tests, benchmarks and fuzzer, which link
+// talvo_db_internals); the plug-in and the host see only the headers of src/platform/db.
+#ifndef TALVO_DB_INTERNALS
+#error "a private header of the database layer: use the public headers of db/"
+#endif
+
 // Record buffer of a dataset; shared by TDataSet, TField and TQuery, not part of the public API.
 
+#include "RowBlock.h"
 #include "core/Variant.h"
-#include "db/RowBlock.h"
 #include "db/TDataSet.h"
 #include "db/TUpdateSQL.h"
 

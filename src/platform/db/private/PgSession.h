@@ -1,0 +1,80 @@
+#pragma once
+
+#ifndef TALVO_DB_INTERNALS
+#error "a private header of the database layer: use the public headers of db/"
+#endif
+
+#include "PgConn.h"
+#include "PgResult.h"
+#include "core/Variant.h"
+
+#include <QByteArray>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace talvo::db {
+
+class Connection;
+class Cursor;
+class PgCursor;
+struct TranslatedStatement;
+
+// One session on a PostgreSQL server: the driver behind Connection for "postgresql://..." addresses.
+//
+// Statements arrive translated for PostgreSQL; values are always sent apart from the text (numbers as
+// numeric, dates as timestamp, texts untyped so that the server takes the type from where they go, the
+// empty text as null, blobs as binary bytea).
+//
+// Queries read their rows through server-side cursors (DECLARE ... WITH HOLD, FETCH in growing
+// batches). Outside a transaction of the caller the cursors live in a read transaction of the
+// session's own; any write or begin() first commits it, which keeps the cursors open (the server then
+// holds their remaining rows). Inside the caller's transaction every statement runs under a savepoint,
+// so that a failed statement leaves the transaction usable, as on the embedded engine; rollback()
+// reads the open cursors' remaining rows first. A statement that waits for a row another session holds
+// gives up after 30 seconds (ORA-00054) rather than leave its desktop hanging.
+class PgSession {
+public:
+    // Connects; throws EDatabaseError when the server cannot be reached.
+    explicit PgSession(const QString& address);
+    ~PgSession();
+    PgSession(const PgSession&) = delete;
+    PgSession& operator=(const PgSession&) = delete;
+
+    PGconn* handle() const { return m_conn.get(); }
+
+    // Runs a statement (a single one or a block's pieces as one unit) and returns the rows changed.
+    int execute(Connection& q, const TranslatedStatement& statement, const std::vector<Variant>& values);
+    std::unique_ptr<Cursor> query(std::shared_ptr<const TranslatedStatement> statement,
+                                  const std::vector<Variant>& values);
+    // Runs a script of native statements as it stands (simple protocol).
+    void execNative(const QString& script);
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_userTransaction; }
+
+    // For the cursors.
+    PgResult command(const QByteArray& sql, const QString& context);
+    void cursorClosed(PgCursor* cursor);
+    QByteArray newCursorName() { return "talvo_c" + QByteArray::number(++m_cursorSeq); }
+
+private:
+    PgResult run(const QString& sql, const std::vector<Variant>& values);
+    // Runs `body` as one unit: under a savepoint in a transaction, else on its own.
+    template <typename F> auto guarded(F&& body);
+    void endReadTransaction();
+    void syncClock();
+
+    PgConn m_conn;
+    bool m_userTransaction = false;
+    bool m_readTransaction = false;
+    QSet<PgCursor*> m_cursors;
+    int m_cursorSeq = 0;
+    qint64 m_clockSent = 0;
+};
+
+} // namespace talvo::db
