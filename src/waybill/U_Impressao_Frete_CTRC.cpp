@@ -33,6 +33,8 @@ TImpressaoFreteCTRC::TImpressaoFreteCTRC(const TFretesWindowMembers& window) : m
         throw talvo::Exception(QStringLiteral("A janela de fretes está incompleta."));
 }
 
+TImpressaoFreteCTRC::~TImpressaoFreteCTRC() = default;
+
 void TImpressaoFreteCTRC::Executa(const TLayoutFrete& layout, const ImprimeFrete& imprimeFrete) {
     TRDprint& rd = RDprint1();
     std::exception_ptr failure;
@@ -64,6 +66,17 @@ void TImpressaoFreteCTRC::Executa(const TLayoutFrete& layout, const ImprimeFrete
         if (!failure) failure = std::current_exception();
     }
     if (failure) std::rethrow_exception(failure);
+}
+
+TQuery& TImpressaoFreteCTRC::Consulta(const QString& sql) const {
+    std::unique_ptr<TQuery>& query = m_consultas[sql];
+    if (!query) {
+        query = std::make_unique<TQuery>();
+        query->setDatabaseName(QStringLiteral("Data_Base"));
+        query->SQL().setText(sql);
+    }
+    query->Close();
+    return *query;
 }
 
 TField* TImpressaoFreteCTRC::Campo(const QString& name) const {

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 class QWidget;
 
@@ -65,6 +67,7 @@ public:
     using ImprimeFrete = std::function<void(TImpressaoFreteCTRC& frame)>;
 
     explicit TImpressaoFreteCTRC(const TFretesWindowMembers& window);
+    ~TImpressaoFreteCTRC();
 
     // Runs the whole job; a failure reaches the caller after the clean-up.
     void Executa(const TLayoutFrete& layout, const ImprimeFrete& imprimeFrete);
@@ -82,12 +85,17 @@ public:
     TParteFrete Remetente() const;
     TParteFrete Destinatario() const;
 
+    // A lookup statement of the layout on the host's database, prepared on the job's first call and
+    // kept for the rest of the job (one statement per text, whatever the number of waybills).
+    talvo::db::TQuery& Consulta(const QString& sql) const;
+
 private:
     TParteFrete Parte(const TColunasParte& colunas) const;
     void abrePropriedade(double id) const;
     QString textoPropriedade(const char* name) const;
 
     TFretesWindowMembers m_window;
+    mutable std::map<QString, std::unique_ptr<talvo::db::TQuery>> m_consultas;
 };
 
 // One-line form of a free observation: trimmed, every CR and every LF replaced by one blank.

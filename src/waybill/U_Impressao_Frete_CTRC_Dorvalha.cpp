@@ -5,7 +5,6 @@
 #include "db/TQuery.h"
 #include "dotmatrix/TRDprint.h"
 
-#include <memory>
 
 using talvo::dotmatrix::SemCor;
 using talvo::dotmatrix::TRDprint;
@@ -16,27 +15,29 @@ const TLayoutFrete LayoutDorvalha{36, 140};
 
 } // namespace
 
-QString TipoCobrancaFrete(double sequencialNotaFrete) {
-    auto query = std::make_unique<talvo::db::TQuery>();
-    query->setDatabaseName(QStringLiteral("Data_Base"));
-    talvo::db::TSQLStrings& sql = query->SQL();
-    sql.add(QStringLiteral("SELECT DISTINCT TMP.tipo"));
-    sql.add(QStringLiteral(" FROM ( "));
-    sql.add(QStringLiteral("SELECT EC.TIPO "));
-    sql.add(QStringLiteral("   FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RC,"));
-    sql.add(QStringLiteral("   TALVO_FIN.ESPECIE_COBRANCA EC,     "));
-    sql.add(QStringLiteral("TALVO_FIN.TITULO_RECEBER TR    "));
-    sql.add(QStringLiteral("  WHERE TR.ID_ESPECIE_COBRANCA = EC.ID_ESPECIE_COBRANCA "));
-    sql.add(QStringLiteral("    AND TR.SEQUENCIAL_TITULO_RECEBER = RC.SEQUENCIAL_TITULO_RECEBER  "));
-    sql.add(QStringLiteral("    AND RC.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_FRETE  ) TMP"));
-    query->ParamByName(QStringLiteral("SEQUENCIAL_NOTA_FRETE")).setAsFloat(sequencialNotaFrete);
-    query->Open();
-    if (query->IsEmpty()) return QStringLiteral("AV");
-    return query->Fields(0)->AsString();
+QString TipoCobrancaFrete(talvo::db::TQuery& query, double sequencialNotaFrete) {
+    query.ParamByName(QStringLiteral("SEQUENCIAL_NOTA_FRETE")).setAsFloat(sequencialNotaFrete);
+    query.Open();
+    const QString tipo = query.IsEmpty() ? QStringLiteral("AV") : query.Fields(0)->AsString();
+    query.Close();
+    return tipo;
+}
+
+QString SqlTipoCobrancaFrete() {
+    return QStringLiteral("SELECT DISTINCT TMP.tipo\n"
+                          " FROM ( \n"
+                          "SELECT EC.TIPO \n"
+                          "   FROM TALVO_FIN.RELACIONAMENTO_TITULO_RECEBER RC,\n"
+                          "   TALVO_FIN.ESPECIE_COBRANCA EC,     \n"
+                          "TALVO_FIN.TITULO_RECEBER TR    \n"
+                          "  WHERE TR.ID_ESPECIE_COBRANCA = EC.ID_ESPECIE_COBRANCA \n"
+                          "    AND TR.SEQUENCIAL_TITULO_RECEBER = RC.SEQUENCIAL_TITULO_RECEBER  \n"
+                          "    AND RC.SEQUENCIAL_NOTA_SAIDA = :SEQUENCIAL_NOTA_FRETE  ) TMP");
 }
 
 void ImprimeFreteDorvalha(TImpressaoFreteCTRC& f) {
-    const QString tipoCobranca = TipoCobrancaFrete(f.Numero(QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE")));
+    const QString tipoCobranca = TipoCobrancaFrete(f.Consulta(SqlTipoCobrancaFrete()),
+                                                   f.Numero(QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE")));
     TRDprint& rd = f.RDprint1();
     const auto imp = [&rd](int linha, int coluna, const QString& texto) {
         rd.Imprimir(linha, coluna, texto, 0, SemCor);

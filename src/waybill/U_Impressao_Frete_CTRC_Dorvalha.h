@@ -11,5 +11,7 @@ void ImprimeFreteCTRC_Dorvalha(const TFretesWindowMembers& window);
 
 // The Dorvalha items of the current waybill.
 void ImprimeFreteDorvalha(TImpressaoFreteCTRC& frame);
-// "AV" when the freight invoice has no receivable with a collection kind, else that kind's type.
-QString TipoCobrancaFrete(double sequencialNotaFrete);
+// "AV" when the freight invoice has no receivable with a collection kind, else that kind's type; `query`
+// holds SqlTipoCobrancaFrete().
+QString TipoCobrancaFrete(talvo::db::TQuery& query, double sequencialNotaFrete);
+QString SqlTipoCobrancaFrete();
