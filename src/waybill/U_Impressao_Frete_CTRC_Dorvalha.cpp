@@ -5,7 +5,6 @@
 #include "db/TQuery.h"
 #include "dotmatrix/TRDprint.h"
 
-
 using talvo::dotmatrix::SemCor;
 using talvo::dotmatrix::TRDprint;
 

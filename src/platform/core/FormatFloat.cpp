@@ -2,10 +2,12 @@
 
 #include "Variant.h"
 
-#include <QList>
-
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace talvo {
 
@@ -15,23 +17,42 @@ bool isQuote(QChar c) {
     return c == QLatin1Char('\'') || c == QLatin1Char('"');
 }
 
-// The mask's sections, split at ';' outside quoted text.
-QList<QStringView> splitSections(QStringView mask) {
-    QList<QStringView> sections;
+// The mask's first three sections (positive;negative;zero), split at ';' outside quoted text.
+struct Sections {
+    std::array<QStringView, 3> part;
+    int count = 0;
+};
+
+Sections splitSections(QStringView mask) {
+    Sections sections;
     qsizetype start = 0;
     QChar quote;
-    for (qsizetype i = 0; i < mask.size(); ++i) {
+    for (qsizetype i = 0; i < mask.size() && sections.count < 2; ++i) {
         const QChar c = mask[i];
         if (!quote.isNull()) {
             if (c == quote) quote = QChar();
         } else if (isQuote(c)) {
             quote = c;
         } else if (c == QLatin1Char(';')) {
-            sections.append(mask.sliced(start, i - start));
+            sections.part[sections.count++] = mask.sliced(start, i - start);
             start = i + 1;
         }
     }
-    sections.append(mask.sliced(start));
+    // The last section runs to the next ';' outside quotes, or to the end.
+    quote = QChar();
+    qsizetype end = mask.size();
+    for (qsizetype i = start; i < mask.size(); ++i) {
+        const QChar c = mask[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (isQuote(c)) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            end = i;
+            break;
+        }
+    }
+    sections.part[sections.count++] = mask.sliced(start, end - start);
     return sections;
 }
 
@@ -74,12 +95,13 @@ Layout analyse(QStringView section) {
     return layout;
 }
 
-// The magnitude of a number as decimal digits: value = 0.d1d2d3... x 10^point.
+// The magnitude of a number as decimal digits: value = 0.d1d2d3... x 10^point. Digit strings are short
+// and stay in std::string's own buffer: formatting allocates only its result.
 struct Digits {
-    QString digits;
+    std::string digits;
     int point = 0;
 
-    bool isZero() const { return digits.count(QLatin1Char('0')) == digits.size(); }
+    bool isZero() const { return digits.find_first_not_of('0') == std::string::npos; }
 };
 
 Digits toDigits(double magnitude) {
@@ -91,62 +113,69 @@ Digits toDigits(double magnitude) {
     const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
     const size_t e = text.find('e');
     for (size_t i = 0; i < e; ++i)
-        if (text[i] != '.') d.digits.append(QLatin1Char(text[i]));
+        if (text[i] != '.') d.digits.push_back(text[i]);
     int exponent = 0;
     const char* expBegin = text.data() + e + 1;
     if (*expBegin == '+') ++expBegin;
     std::from_chars(expBegin, text.data() + text.size(), exponent);
     d.point = exponent + 1;
-    while (d.digits.endsWith(QLatin1Char('0')))
-        d.digits.chop(1);
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
     return d;
 }
 
 // Rounds half away from zero, keeping `decimals` digits after the point.
 void roundTo(Digits& d, int decimals) {
     const qsizetype keep = qsizetype(d.point) + decimals;
-    if (keep >= d.digits.size()) return;
+    if (keep >= qsizetype(d.digits.size())) return;
     if (keep < 0) {
         d = Digits();
         return;
     }
-    const bool up = d.digits[keep] >= QLatin1Char('5');
-    d.digits.truncate(keep);
+    const bool up = d.digits[size_t(keep)] >= '5';
+    d.digits.resize(size_t(keep));
     if (!up) return;
     qsizetype i = keep - 1;
-    while (i >= 0 && d.digits[i] == QLatin1Char('9'))
-        d.digits[i--] = QLatin1Char('0');
+    while (i >= 0 && d.digits[size_t(i)] == '9')
+        d.digits[size_t(i--)] = '0';
     if (i >= 0) {
-        d.digits[i] = QChar(d.digits[i].unicode() + 1);
+        ++d.digits[size_t(i)];
     } else {
-        d.digits.prepend(QLatin1Char('1'));
+        d.digits.insert(d.digits.begin(), '1');
         ++d.point;
     }
 }
 
-QString integerDigits(const Digits& d, int minDigits) {
-    QString text;
-    if (d.point > 0) text = d.digits.left(d.point).leftJustified(d.point, QLatin1Char('0'));
-    while (text.startsWith(QLatin1Char('0')))
-        text.remove(0, 1);
-    return text.rightJustified(minDigits, QLatin1Char('0'));
+std::string integerDigits(const Digits& d, int minDigits) {
+    std::string text;
+    if (d.point > 0) {
+        text = d.digits.substr(0, size_t(d.point));
+        text.resize(size_t(d.point), '0');
+    }
+    const size_t first = text.find_first_not_of('0');
+    text.erase(0, first == std::string::npos ? text.size() : first);
+    if (text.size() < size_t(minDigits)) text.insert(0, size_t(minDigits) - text.size(), '0');
+    return text;
 }
 
-QString fractionDigits(const Digits& d, const Layout& layout) {
-    QString text = d.point < 0 ? QString(-d.point, QLatin1Char('0')) + d.digits : d.digits.mid(d.point);
-    text = text.left(layout.maxDecimals).leftJustified(layout.maxDecimals, QLatin1Char('0'));
-    while (text.size() > layout.minDecimals && text.endsWith(QLatin1Char('0')))
-        text.chop(1);
+std::string fractionDigits(const Digits& d, const Layout& layout) {
+    std::string text = d.point < 0 ? std::string(size_t(-d.point), '0') + d.digits
+                                   : d.digits.substr(std::min(d.digits.size(), size_t(d.point)));
+    text.resize(size_t(layout.maxDecimals), '0');
+    while (text.size() > size_t(layout.minDecimals) && text.back() == '0')
+        text.pop_back();
     return text;
 }
 
 // Writes the digits into the section's placeholders and literal text.
 class SectionWriter {
 public:
-    SectionWriter(const Layout& layout, QString intDigits, QString fracDigits, const FormatSettings& fs)
+    SectionWriter(const Layout& layout, std::string intDigits, std::string fracDigits,
+                  const FormatSettings& fs)
         : m_layout(layout), m_int(std::move(intDigits)), m_frac(std::move(fracDigits)), m_fs(fs) {}
 
     QString write(QStringView section, bool minus) {
+        m_out.reserve(section.size() + qsizetype(m_int.size() + m_int.size() / 3) + 2);
         if (minus) m_out += QLatin1Char('-');
         QChar quote;
         for (const QChar c : section) {
@@ -171,11 +200,11 @@ public:
 private:
     void placeholder() {
         if (m_afterPoint) {
-            if (m_fracPos < m_frac.size()) m_out += m_frac[m_fracPos++];
+            if (m_fracPos < qsizetype(m_frac.size())) m_out += QLatin1Char(m_frac[size_t(m_fracPos++)]);
             return;
         }
         // Digits beyond the mask's placeholders all go out at the first one.
-        const qsizetype upTo = ++m_placeholder - (m_layout.intPlaceholders - m_int.size());
+        const qsizetype upTo = ++m_placeholder - (m_layout.intPlaceholders - qsizetype(m_int.size()));
         while (m_intPos < upTo)
             integerDigit();
     }
@@ -183,21 +212,21 @@ private:
     void point() {
         if (m_afterPoint) return;
         m_afterPoint = true;
-        while (m_intPos < m_int.size()) // a mask with no integer placeholders (".00")
+        while (m_intPos < qsizetype(m_int.size())) // a mask with no integer placeholders (".00")
             integerDigit();
-        if (!m_frac.isEmpty()) m_out += m_fs.decimalSeparator;
+        if (!m_frac.empty()) m_out += m_fs.decimalSeparator;
     }
 
     void integerDigit() {
-        m_out += m_int[m_intPos++];
-        const qsizetype left = m_int.size() - m_intPos;
+        m_out += QLatin1Char(m_int[size_t(m_intPos++)]);
+        const qsizetype left = qsizetype(m_int.size()) - m_intPos;
         if (m_layout.thousands && left > 0 && left % 3 == 0 && !m_fs.thousandSeparator.isNull())
             m_out += m_fs.thousandSeparator;
     }
 
     const Layout& m_layout;
-    const QString m_int;
-    const QString m_frac;
+    const std::string m_int;
+    const std::string m_frac;
     const FormatSettings& m_fs;
     QString m_out;
     bool m_afterPoint = false;
@@ -218,12 +247,12 @@ QString FormatFloat(const QString& mask, double value, const FormatSettings& set
     if (std::isnan(value)) return QStringLiteral("NAN");
     if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 
-    const QList<QStringView> sections = splitSections(mask);
+    const Sections sections = splitSections(mask);
     const bool negative = value < 0;
-    QStringView section = sections[0];
+    QStringView section = sections.part[0];
     bool minus = negative;
-    if (negative && sections.size() > 1 && !sections[1].isEmpty()) {
-        section = sections[1];
+    if (negative && sections.count > 1 && !sections.part[1].isEmpty()) {
+        section = sections.part[1];
         minus = false;
     }
     if (section.isEmpty()) return Variant(value).asString(settings);
@@ -232,7 +261,7 @@ QString FormatFloat(const QString& mask, double value, const FormatSettings& set
     roundTo(digits, analyse(section).maxDecimals);
     if (digits.isZero()) {
         // Zero (or a number that rounds to it) never shows a sign.
-        section = sections.size() > 2 && !sections[2].isEmpty() ? sections[2] : sections[0];
+        section = sections.count > 2 && !sections.part[2].isEmpty() ? sections.part[2] : sections.part[0];
         if (section.isEmpty()) return Variant(0.0).asString(settings);
         return formatSection(section, Digits(), false, settings);
     }

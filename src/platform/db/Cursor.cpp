@@ -8,7 +8,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace talvo::db {
 
@@ -25,8 +27,25 @@ struct CursorPrivate {
     bool detached = false;
     QList<QList<Variant>> rows;
     qsizetype rowIndex = -1;
+    // The last date text read per column and its value: a list's dates repeat from row to row, and
+    // a local date-time costs a time-zone lookup to build.
+    struct LastDate {
+        QByteArray text;
+        QDateTime value;
+    };
+    mutable std::vector<LastDate> lastDates;
 
     ~CursorPrivate() { finish(); }
+
+    QDateTime dateAt(int column, const char* text, int size) const {
+        if (lastDates.size() <= size_t(column)) lastDates.resize(size_t(column) + 1);
+        LastDate& last = lastDates[size_t(column)];
+        if (last.text.size() != size || std::memcmp(last.text.constData(), text, size_t(size)) != 0) {
+            last.text = QByteArray(text, size);
+            last.value = dateTimeFromText(QString::fromLatin1(text, size));
+        }
+        return last.value;
+    }
 
     const QString& sql() const { return statement->pieces.front(); }
 
@@ -148,8 +167,7 @@ Variant CursorPrivate::columnValue(int column) const {
     case ftDateTime:
         if (storage == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-            const QDateTime dt =
-                dateTimeFromText(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
+            const QDateTime dt = dateAt(column, text, sqlite3_column_bytes(stmt, column));
             if (dt.isValid()) return Variant(dt);
         }
         break;

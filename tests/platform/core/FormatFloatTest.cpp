@@ -74,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"#,##0.00;(#,##0.00)", -1234, "(1.234,00)", "(1,234.00)"},
         MaskCase{"#,##0.00;(#,##0.00)", 1234, "1.234,00", "1,234.00"},
         MaskCase{"#,##0.00;;Zero", 0, "Zero", "Zero"}, MaskCase{"#,##0.00;;Zero", 0.001, "Zero", "Zero"},
-        MaskCase{"0;'neg'0", -7, "neg7", "neg7"}, MaskCase{"", 1234.5, "1234,5", "1234.5"}));
+        MaskCase{"0;'neg'0", -7, "neg7", "neg7"}, MaskCase{"", 1234.5, "1234,5", "1234.5"},
+        // a quoted ';' is text; sections after the third are ignored
+        MaskCase{"0' ;'", 5, "5 ;", "5 ;"}, MaskCase{"0' ;';(0);zero;more", -3, "(3)", "(3)"},
+        MaskCase{"0' ;';(0);zero;more", 0, "zero", "zero"}, MaskCase{"0;(0)'x;y'", -3, "(3)x;y", "(3)x;y"}));
 
 TEST(FormatFloat, GroupsWithoutSeparatorWhenTheSettingsHaveNone) {
     FormatSettings fs = separators(',', '.');
