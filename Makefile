@@ -35,8 +35,9 @@ $(FUZZ_DIR)/build.ninja: | deps
 $(BENCH_DIR)/build.ninja: | deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DTALVO_BENCH=ON
 
+# `make run` and `make bench` build only the programs they start; `make test` builds everything.
 run: deps $(RUN_DIR)/build.ninja
-	cmake --build $(RUN_DIR) -j $(JOBS)
+	cmake --build $(RUN_DIR) -j $(JOBS) --target talvo-host talvo-sql
 	@bash scripts/run.sh $(RUN_DIR)
 
 test: deps $(TEST_DIR)/build.ninja
@@ -44,7 +45,7 @@ test: deps $(TEST_DIR)/build.ninja
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps $(BENCH_DIR)/build.ninja
-	cmake --build $(BENCH_DIR) -j $(JOBS)
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target talvo_benchmarks
 	@bash scripts/bench.sh $(BENCH_DIR)
 
 # The dialect layer's fuzzer, niced, on the seed corpus and the regression inputs; what it learns stays in

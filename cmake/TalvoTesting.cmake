@@ -27,6 +27,7 @@ function(talvo_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   add_test(NAME ${name} COMMAND ${name})
+  set_property(GLOBAL APPEND PROPERTY TALVO_TEST_PROGRAMS ${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 600
     ENVIRONMENT "${TALVO_TEST_ENVIRONMENT}")
