@@ -56,7 +56,8 @@ void createDatabase(db::Connection& connection, bool withDemoData) {
     const QString schema = resourceText(QStringLiteral("schema.sql"));
     if (server)
         connection.execNative(resourceText(QStringLiteral("pg/prelude.sql")) + PgHostScript::schema(schema) +
-                              resourceText(QStringLiteral("pg/session.sql")));
+                              resourceText(QStringLiteral("pg/session.sql")) +
+                              resourceText(QStringLiteral("pg/routines.sql")));
     else
         connection.execNative(schema);
     RolePasswords::store(connection, HostSettings::defaultRoleName(), HostSettings::rolePassword());

@@ -17,7 +17,8 @@ void registerRoutines();
 // Creates the host schemas on an empty database: tables, views, sequences, the default database role
 // (its password from HostSettings::rolePassword) and, when asked, the demo data with company logos.
 // Runs in one transaction: on failure the database is left as it was. On a PostgreSQL server the host
-// schemas are dropped and created anew (see PgHostScript). Throws EDatabaseError.
+// schemas are dropped and created anew (see PgHostScript), with the routines as the server's functions
+// (sql/pg/routines.sql). Throws EDatabaseError.
 void createDatabase(db::Connection& connection, bool withDemoData);
 
 // A new in-memory host database with the routines registered: the empty schema, or the demo data set
