@@ -89,7 +89,8 @@ QString HostApp::startupFailureText(const QString& databasePath, const std::exce
 
 void HostApp::start() {
     hostdb::registerRoutines();
-    if (!QFileInfo::exists(m_options.databasePath)) {
+    if (!db::Connection::isServerAddress(m_options.databasePath) &&
+        !QFileInfo::exists(m_options.databasePath)) {
         // A mistyped name must not quietly become a fresh demo database.
         if (!m_options.createDemoDatabase)
             throw std::runtime_error(
@@ -108,6 +109,10 @@ void HostApp::start() {
     m_connection->execute(QStringLiteral("BEGIN TALVO.SET_NLS_PARAMETERS; END;"));
     m_connection->execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:1); END;"),
                           {{{}, defaultCompany()}});
+    // A server takes its login for the session user; the host's user is its setting on both engines.
+    if (m_connection->engine() == db::Connection::Engine::PostgreSQL)
+        m_connection->execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_USUARIO(:1); END;"),
+                              {{{}, hostdb::HostSettings::defaultUser()}});
     // The session table the plug-in is bound through: a database without it is no host database.
     m_connection->selectValue(QStringLiteral("SELECT COUNT(*) FROM TALVO.TALVO_SESSION"));
     m_database = std::make_unique<db::TDatabase>();

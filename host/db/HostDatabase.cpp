@@ -5,6 +5,7 @@
 #include "db/Transacao.h"
 #include "host/db/CompanyLogo.h"
 #include "host/db/HostSettings.h"
+#include "host/db/PgHostScript.h"
 #include "host/db/RolePasswords.h"
 #include "host/db/Routines.h"
 
@@ -50,11 +51,19 @@ void registerRoutines() {
 }
 
 void createDatabase(db::Connection& connection, bool withDemoData) {
+    const bool server = connection.engine() == db::Connection::Engine::PostgreSQL;
     db::Transacao transacao(connection);
-    connection.execNative(resourceText(QStringLiteral("schema.sql")));
+    const QString schema = resourceText(QStringLiteral("schema.sql"));
+    if (server)
+        connection.execNative(resourceText(QStringLiteral("pg/prelude.sql")) + PgHostScript::schema(schema) +
+                              resourceText(QStringLiteral("pg/session.sql")) +
+                              resourceText(QStringLiteral("pg/routines.sql")));
+    else
+        connection.execNative(schema);
     RolePasswords::store(connection, HostSettings::defaultRoleName(), HostSettings::rolePassword());
     if (withDemoData) {
-        connection.execNative(resourceText(QStringLiteral("demo.sql")));
+        const QString demo = resourceText(QStringLiteral("demo.sql"));
+        connection.execNative(server ? PgHostScript::data(demo) : demo);
         storeLogos(connection);
     }
     transacao.commit();
@@ -65,6 +74,11 @@ std::unique_ptr<db::Connection> openMemoryDatabase(bool withDemoData) {
     auto connection = db::Connection::open(QStringLiteral(":memory:"));
     createDatabase(*connection, withDemoData);
     return connection;
+}
+
+void initDemoDatabaseOnServer(const QString& address) {
+    auto connection = db::Connection::open(address);
+    createDatabase(*connection, true);
 }
 
 void initDemoDatabaseFile(const QString& path) {

@@ -16,7 +16,9 @@ void registerRoutines();
 
 // Creates the host schemas on an empty database: tables, views, sequences, the default database role
 // (its password from HostSettings::rolePassword) and, when asked, the demo data with company logos.
-// Runs in one transaction: on failure the database is left as it was. Throws EDatabaseError.
+// Runs in one transaction: on failure the database is left as it was. On a PostgreSQL server the host
+// schemas are dropped and created anew (see PgHostScript), with the routines as the server's functions
+// (sql/pg/routines.sql). Throws EDatabaseError.
 void createDatabase(db::Connection& connection, bool withDemoData);
 
 // A new in-memory host database with the routines registered: the empty schema, or the demo data set
@@ -26,5 +28,9 @@ std::unique_ptr<db::Connection> openMemoryDatabase(bool withDemoData);
 // Creates a database file anew with the demo data, in place of a former one (and its journal). Built
 // beside it first: a failure leaves the former database as it was.
 void initDemoDatabaseFile(const QString& path);
+
+// Creates the host schemas with the demo data anew in a database of a PostgreSQL server (a connection
+// string "postgresql://..."), in place of former ones.
+void initDemoDatabaseOnServer(const QString& address);
 
 } // namespace talvo::hostdb

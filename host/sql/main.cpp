@@ -1,5 +1,5 @@
 // talvo-sql --db FILE|postgresql://... [--trace FILE] ["statement"]
-// talvo-sql --init FILE
+// talvo-sql --init FILE|postgresql://...
 //
 // Runs statements of the host's dialect against a host database, as the database's own command-line
 // tool would: the statement given, or the statements read from standard input, each ended by a line
@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -26,7 +27,7 @@ constexpr int kUsage = 2;
 
 const char* const kUsageText =
     "Uso: talvo-sql --db ARQUIVO [--trace ARQUIVO] [--local-numbers] [\"comando\"]\n"
-    "     talvo-sql --init ARQUIVO\n"
+    "     talvo-sql --init ARQUIVO|postgresql://...\n"
     "Sem comando, lê os comandos da entrada padrão, cada um terminado por uma "
     "linha contendo apenas \"/\".\n"
     "--local-numbers escreve os números com o separador decimal do usuário (o do sistema; a "
@@ -114,8 +115,15 @@ int main(int argc, char* argv[]) {
         talvo::hostdb::registerRoutines();
         if (!options.trace.isEmpty()) talvo::db::setTraceFile(options.trace);
         if (!options.init.isEmpty()) {
-            talvo::hostdb::initDemoDatabaseFile(options.init);
-            out << "Banco de demonstração criado em " << options.init << '\n';
+            if (talvo::db::Connection::isServerAddress(options.init)) {
+                talvo::hostdb::initDemoDatabaseOnServer(options.init);
+                // The address may carry a password: it is not shown.
+                out << "Banco de demonstração criado em "
+                    << QUrl(options.init).toDisplayString(QUrl::RemovePassword) << '\n';
+            } else {
+                talvo::hostdb::initDemoDatabaseFile(options.init);
+                out << "Banco de demonstração criado em " << options.init << '\n';
+            }
             return 0;
         }
         return runStatements(options, out, err);

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs one end-to-end script through the reference host on a fresh demo database:
-# run-e2e.sh HOST PLUGIN SCRIPT WORKDIR
+# run-e2e.sh HOST PLUGIN SCRIPT WORKDIR [PG_CLUSTER_DIR]
+# With a PostgreSQL test cluster's folder (tests/support/pg-cluster.sh) the database is one of the
+# cluster's, named after the work folder, created anew; otherwise a file in the work folder.
 set -euo pipefail
-host=$1 plugin=$2 script=$3 work=$4
+host=$1 plugin=$2 script=$3 work=$4 cluster=${5:-}
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -14,10 +16,17 @@ while IFS= read -r h; do read -r -a extra <<<"$h"; args+=("${extra[@]}"); done <
 while IFS= read -r e; do export "${e?}"; done < <(sed -n 's/^# env: //p' "$script")
 
 # A fresh demo database (the host creates none for a named --db).
-"$(dirname "$host")/talvo-sql" --init "$work/host.db" >/dev/null
+db=$work/host.db
+if [ -n "$cluster" ]; then
+  admin=$(cat "$cluster/url")
+  name=e2e_$(basename "$work" | tr -c 'a-zA-Z0-9_\n' '_' | tr 'A-Z' 'a-z')
+  PGOPTIONS="-c client_min_messages=warning" psql -X -q -v ON_ERROR_STOP=1 "$admin" -c "DROP DATABASE IF EXISTS $name WITH (FORCE)" -c "CREATE DATABASE $name"
+  db=${admin%/*}/$name
+fi
+"$(dirname "$host")/talvo-sql" --init "$db" >/dev/null
 
 status=0
-"$host" --db "$work/host.db" --plugin "$plugin" --script "$script" --transcript "$work/transcript.txt" \
+"$host" --db "$db" --plugin "$plugin" --script "$script" --transcript "$work/transcript.txt" \
   --sql-trace "$work/trace.sql" "${args[@]}" || status=$?
 if [ $status -ne 0 ]; then
   echo "== transcript ($work/transcript.txt)"

@@ -74,8 +74,8 @@ struct FromItem {
 // One SELECT ... FROM a, b WHERE ... of the level, with its parts located.
 class QueryBlock {
 public:
-    QueryBlock(const SqlSeq& s, qsizetype from, qsizetype where, qsizetype whereEnd)
-        : m_s(s), m_from(from), m_where(where), m_whereEnd(whereEnd) {}
+    QueryBlock(const SqlSeq& s, qsizetype from, qsizetype where, qsizetype whereEnd, bool crossJoins)
+        : m_s(s), m_from(from), m_where(where), m_whereEnd(whereEnd), m_crossJoins(crossJoins) {}
 
     // The nodes that replace [m_from + 1, m_whereEnd).
     SqlSeq rebuild();
@@ -92,6 +92,7 @@ private:
 
     const SqlSeq& m_s;
     qsizetype m_from, m_where, m_whereEnd;
+    bool m_crossJoins;
     QList<FromItem> m_items;
     QList<Range> m_plain; // conditions that stay in WHERE
 };
@@ -247,7 +248,14 @@ SqlSeq QueryBlock::rebuild() {
     bool first = true;
     for (const FromItem& item : m_items) {
         if (item.marked) continue;
-        if (!first) add(out, SqlToken::Symbol, ",");
+        if (!first && m_crossJoins) {
+            add(out, SqlToken::Space, " ");
+            add(out, SqlToken::Word, "CROSS");
+            add(out, SqlToken::Space, " ");
+            add(out, SqlToken::Word, "JOIN");
+        } else if (!first) {
+            add(out, SqlToken::Symbol, ",");
+        }
         add(out, SqlToken::Space, " ");
         append(out, item.range);
         first = false;
@@ -297,7 +305,7 @@ bool endsQuery(const SqlNode& n) {
 
 } // namespace
 
-SqlSeq OuterJoinRewriter::rewrite(const SqlSeq& s) {
+SqlSeq OuterJoinRewriter::rewrite(const SqlSeq& s, bool crossJoins) {
     if (!hasMark(s, 0, s.size())) return s;
     SqlSeq out;
     qsizetype done = 0;
@@ -318,7 +326,7 @@ SqlSeq OuterJoinRewriter::rewrite(const SqlSeq& s) {
             }
         }
         if (where >= 0 && hasMark(s, where + 1, whereEnd)) {
-            out << s.mid(done, from + 1 - done) << QueryBlock(s, from, where, whereEnd).rebuild();
+            out << s.mid(done, from + 1 - done) << QueryBlock(s, from, where, whereEnd, crossJoins).rebuild();
             done = whereEnd;
         }
         k = end - 1;

@@ -565,7 +565,7 @@ QString Translator::emitSelectList(const Seq& s, qsizetype from, qsizetype to) {
 }
 
 QString Translator::render(const Seq& level, bool topQuery) {
-    const Seq input = OuterJoinRewriter::rewrite(level);
+    const Seq input = OuterJoinRewriter::rewrite(level, m_pg);
     if (topQuery) {
         // The select list of the outermost query is translated item by item, to name its columns.
         qsizetype select = -1, from = -1;

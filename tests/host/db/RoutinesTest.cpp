@@ -1,5 +1,6 @@
 // The server-side routines of the host schemas, called through statements as the library sends them.
 #include "HostDbTestSupport.h"
+#include "PgTestCluster.h"
 
 #include "db/EDatabaseError.h"
 #include "db/StatementTrace.h"
@@ -20,20 +21,41 @@ namespace {
 const QString kSetEmpresa = QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:empresa); END;");
 const QString kGetEmpresa = QStringLiteral("select TALVO.PKG_TALVO.Get_Empresa EMPRESA from dual");
 
-class RoutinesTest : public ::testing::Test {
+// Each test runs on the embedded engine (an in-memory demo database, the routines registered in the
+// process) and on the test cluster (the demo database created afresh, the routines the server's
+// functions).
+class RoutinesTest : public ::testing::TestWithParam<Connection::Engine> {
 protected:
-    void SetUp() override { m_db = hostdb::openMemoryDatabase(true); }
+    void SetUp() override {
+        hostdb::registerRoutines();
+        if (!onServer()) {
+            m_db = hostdb::openMemoryDatabase(true);
+            return;
+        }
+        m_address = talvo::testing::pgTestDatabase(QStringLiteral("talvo_host_routines"));
+        if (m_address.isEmpty()) GTEST_SKIP() << "no PostgreSQL test cluster (TALVO_PG_CLUSTER)";
+        m_db = Connection::open(m_address);
+        hostdb::createDatabase(*m_db, true);
+    }
+    bool onServer() const { return GetParam() == Connection::Engine::PostgreSQL; }
+    // A new empty host database and a connection to it (a file on the embedded engine), with a second
+    // connection to the same database when asked.
+    std::unique_ptr<Connection> openEmptyDatabase(std::unique_ptr<Connection>* second = nullptr) {
+        const QString where = onServer() ? m_address : m_dir.filePath(QStringLiteral("host.db"));
+        auto connection = Connection::open(where);
+        hostdb::createDatabase(*connection, false);
+        if (second) *second = Connection::open(where);
+        return connection;
+    }
     Connection& db() { return *m_db; }
     std::unique_ptr<Connection> m_db;
+    QString m_address;
+    QTemporaryDir m_dir;
 };
 
-TEST_F(RoutinesTest, CompanyContextBelongsToEachConnectionAndSurvivesRollback) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("host.db"));
-    hostdb::registerRoutines();
-    auto first = Connection::open(path);
-    hostdb::createDatabase(*first, false);
-    auto second = Connection::open(path);
+TEST_P(RoutinesTest, CompanyContextBelongsToEachConnectionAndSurvivesRollback) {
+    std::unique_ptr<Connection> second;
+    auto first = openEmptyDatabase(&second);
 
     EXPECT_TRUE(first->selectValue(kGetEmpresa).isNull()) << "no company before SET_EMPRESA";
     first->execute(kSetEmpresa, {{QStringLiteral("empresa"), 12.0}});
@@ -49,7 +71,7 @@ TEST_F(RoutinesTest, CompanyContextBelongsToEachConnectionAndSurvivesRollback) {
               4);
 }
 
-TEST_F(RoutinesTest, PermissionFlagsFollowTheSessionUser) {
+TEST_P(RoutinesTest, PermissionFlagsFollowTheSessionUser) {
     const QString flags = QStringLiteral("SELECT NVL(talvo.pkg_talvo.get_NO_INSERT,0) NO_INSERT, "
                                          "NVL(talvo.pkg_talvo.get_NO_UPDATE,0) NO_UPDATE, "
                                          "NVL(talvo.pkg_talvo.get_NO_DELETE,0) NO_DELETE from DUAL");
@@ -73,7 +95,7 @@ TEST_F(RoutinesTest, PermissionFlagsFollowTheSessionUser) {
     EXPECT_EQ(rows(db(), flags), QStringList{QStringLiteral("0|1|0")});
 }
 
-TEST_F(RoutinesTest, CompanyPermissionLimitsTheCompanyList) {
+TEST_P(RoutinesTest, CompanyPermissionLimitsTheCompanyList) {
     // The company lookup statement of the commission type detail window.
     const QString companies = QStringLiteral(
         "select /*PRG#4746*/ * from (select codigo_empresa, '('||to_char(codigo_empresa,'09')||') "
@@ -89,7 +111,7 @@ TEST_F(RoutinesTest, CompanyPermissionLimitsTheCompanyList) {
     EXPECT_EQ(db().selectValue(QStringLiteral("SELECT TALVO.PERMISSAO_EMPRESA(3) FROM DUAL")).asInteger(), 0);
 }
 
-TEST_F(RoutinesTest, AccountingInconsistenciesAreRecordedListedAndCleared) {
+TEST_P(RoutinesTest, AccountingInconsistenciesAreRecordedListedAndCleared) {
     const QString add =
         QStringLiteral("BEGIN TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ADICIONA_INCONSISTENCIA(:empresa, :data, "
                        ":chave, :especie, "
@@ -144,7 +166,7 @@ TEST_F(RoutinesTest, AccountingInconsistenciesAreRecordedListedAndCleared) {
     EXPECT_EQ(errorOf([&] { db().execute(verify); }), QString()) << "cleared notes raise nothing";
 }
 
-TEST_F(RoutinesTest, CommissionVariationHasOneBandPerPerformanceBand) {
+TEST_P(RoutinesTest, CommissionVariationHasOneBandPerPerformanceBand) {
     const QString call =
         QStringLiteral("BEGIN TALVO_VEN.PKG_META_VENDA_DESEMPENHO.inserir_Variacao_Da_Comissao("
                        ":p_id_meta_venda, :p_id_tipo_comissao); END;");
@@ -194,7 +216,7 @@ TEST_F(RoutinesTest, CommissionVariationHasOneBandPerPerformanceBand) {
     EXPECT_EQ(bandsOf(2, 999), QStringList());
 }
 
-TEST_F(RoutinesTest, SetRoleChecksThePasswordAgainstTheStoredDigest) {
+TEST_P(RoutinesTest, SetRoleChecksThePasswordAgainstTheStoredDigest) {
     const QString password = hostdb::HostSettings::rolePassword();
     EXPECT_EQ(errorOf([&] {
                   db().execute(QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY \"%1\"").arg(password));
@@ -215,7 +237,7 @@ TEST_F(RoutinesTest, SetRoleChecksThePasswordAgainstTheStoredDigest) {
     EXPECT_EQ(stored[0].section(QLatin1Char('|'), 1).size(), 64);
 }
 
-TEST_F(RoutinesTest, RolePasswordsAreQuotedWholeAndNeverTraced) {
+TEST_P(RoutinesTest, RolePasswordsAreQuotedWholeAndNeverTraced) {
     const QString role = QStringLiteral("TALVO_USER");
     const QString masked = QStringLiteral("SET ROLE TALVO_USER IDENTIFIED BY ********\n/\n");
     for (const QString& password :
@@ -250,7 +272,7 @@ TEST_F(RoutinesTest, RolePasswordsAreQuotedWholeAndNeverTraced) {
             << password.toStdString();
 }
 
-TEST_F(RoutinesTest, StoringARolePasswordTracesNeitherSaltNorDigest) {
+TEST_P(RoutinesTest, StoringARolePasswordTracesNeitherSaltNorDigest) {
     QList<db::TraceRecord> traced;
     {
         db::StatementTrace trace;
@@ -273,11 +295,11 @@ TEST_F(RoutinesTest, StoringARolePasswordTracesNeitherSaltNorDigest) {
     }
 }
 
-TEST_F(RoutinesTest, RolePasswordIsTakenFromTheSettingWhenTheDatabaseIsCreated) {
+TEST_P(RoutinesTest, RolePasswordIsTakenFromTheSettingWhenTheDatabaseIsCreated) {
     const QByteArray previous = qgetenv("TALVO_ROLE_PASSWORD");
     const bool wasSet = qEnvironmentVariableIsSet("TALVO_ROLE_PASSWORD");
     qputenv("TALVO_ROLE_PASSWORD", "Frigo#2026");
-    auto other = hostdb::openMemoryDatabase(false);
+    auto other = openEmptyDatabase();
     if (wasSet)
         qputenv("TALVO_ROLE_PASSWORD", previous);
     else
@@ -291,7 +313,7 @@ TEST_F(RoutinesTest, RolePasswordIsTakenFromTheSettingWhenTheDatabaseIsCreated) 
                  }).isEmpty());
 }
 
-TEST_F(RoutinesTest, DeletingACommissionTypeStillReferencedIsRefused) {
+TEST_P(RoutinesTest, DeletingACommissionTypeStillReferencedIsRefused) {
     // Type 5 still has over-price criteria: deleting its taxes and itself fails and changes nothing.
     db().begin();
     db().execute(
@@ -329,7 +351,7 @@ TEST_F(RoutinesTest, DeletingACommissionTypeStillReferencedIsRefused) {
               0);
 }
 
-TEST_F(RoutinesTest, SessionTableHandsParametersOver) {
+TEST_P(RoutinesTest, SessionTableHandsParametersOver) {
     db().execute(QStringLiteral(
         "INSERT INTO talvo.talvo_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 2)"));
     db().execute(QStringLiteral(
@@ -343,5 +365,12 @@ TEST_F(RoutinesTest, SessionTableHandsParametersOver) {
     EXPECT_EQ(db().execute(QStringLiteral("delete talvo.talvo_session where name like '*BDE*%'")), 2);
     EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM TALVO.TALVO_SESSION")), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, RoutinesTest,
+                         ::testing::Values(Connection::Engine::Embedded, Connection::Engine::PostgreSQL),
+                         [](const ::testing::TestParamInfo<Connection::Engine>& info) {
+                             return std::string(info.param == Connection::Engine::PostgreSQL ? "PostgreSQL"
+                                                                                             : "Embedded");
+                         });
 
 } // namespace

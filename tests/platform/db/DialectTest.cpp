@@ -58,6 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
             ValueCase{"select count(*) from (select 'F' codigo from dual union all select 'V' from dual)",
                       "2"},
             ValueCase{"select case when 1 = 1 then 'sim' else 'não' end from dual", "sim"},
+            // An outer join to the last of several tables names the first one.
+            ValueCase{"select count(*), count(e.nome) from talvo_fin.tipo_comissao t, talvo_fis.empresa emp, "
+                      "talvo_fin.especie_comissao e where emp.codigo_empresa = 7 "
+                      "and e.sequencial_especie_comissao(+) = t.sequencial_especie_comissao",
+                      "2|1"},
             ValueCase{"select count(*) from talvo_fin.especie_comissao where nome like 'comissão%'", "0"},
             ValueCase{"select count(*) from talvo_fin.especie_comissao where nome like 'Comissão%'", "1"},
             ValueCase{"select upper(nome), lower('ÁÉÇ') from talvo_fin.especie_comissao where "

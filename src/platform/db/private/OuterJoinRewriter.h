@@ -24,8 +24,10 @@ namespace talvo::db {
 class OuterJoinRewriter {
 public:
     // One level of a statement with the marked queries rewritten (deeper levels are rewritten when
-    // they are rendered); the level itself when it has no mark.
-    static SqlSeq rewrite(const SqlSeq& level);
+    // they are rendered); the level itself when it has no mark. The tables not outer-joined stay a
+    // comma list, or with crossJoins are joined by CROSS JOIN: PostgreSQL lets an ON clause name only
+    // the tables of its own join tree, which a comma ends.
+    static SqlSeq rewrite(const SqlSeq& level, bool crossJoins = false);
 };
 
 } // namespace talvo::db

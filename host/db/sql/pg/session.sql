@@ -1,0 +1,19 @@
+-- The session table as Oracle's session-private temporary table: every desktop's session sees, adds
+-- and deletes only its own rows (the parameters the host hands over to the plug-in).
+CREATE VIEW TALVO.TALVO_SESSION AS
+SELECT NAME, C_VALUE, N_VALUE, USUARIO, DATA_CRIACAO
+  FROM TALVO.TALVO_SESSION_DADOS
+ WHERE SESSAO = TALVO.SESSAO_ATUAL()
+  WITH CHECK OPTION;
+CREATE INDEX IX_TALVO_SESSION_DADOS ON TALVO.TALVO_SESSION_DADOS (SESSAO);
+
+-- The rows of sessions that ended go when a session writes its own.
+CREATE FUNCTION TALVO.LIMPA_SESSOES_ENCERRADAS() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  DELETE FROM TALVO.TALVO_SESSION_DADOS
+   WHERE split_part(SESSAO, '@', 1)::integer NOT IN (SELECT pid FROM pg_stat_activity);
+  RETURN NULL;
+END
+$$;
+CREATE TRIGGER TALVO_SESSION_DADOS_LIMPEZA AFTER INSERT ON TALVO.TALVO_SESSION_DADOS
+  FOR EACH STATEMENT EXECUTE FUNCTION TALVO.LIMPA_SESSOES_ENCERRADAS();
