@@ -84,7 +84,9 @@ QString HostApp::startupFailureText(const QString& databasePath, const std::exce
     if (const auto* failure = dynamic_cast<const db::EDatabaseError*>(&error))
         detail = hostdb::ErrorTranslator::translate(failure->message());
     return QStringLiteral("Não foi possível abrir a base de dados %1.\n\n%2")
-        .arg(QDir::toNativeSeparators(databasePath), detail);
+        .arg(db::Connection::isServerAddress(databasePath) ? db::Connection::displayAddress(databasePath)
+                                                           : QDir::toNativeSeparators(databasePath),
+             detail);
 }
 
 void HostApp::start() {

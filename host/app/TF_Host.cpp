@@ -2,6 +2,7 @@
 
 #include "HostApp.h"
 
+#include "db/Connection.h"
 #include "vcl/TButton.h"
 #include "vcl/TLabel.h"
 #include "vcl/TPopupMenu.h"
@@ -45,8 +46,11 @@ TF_Host::TF_Host(HostApp& host, const QString& databasePath) : TForm(nullptr), m
     L_Estado->setObjectName(QStringLiteral("L_Estado"));
     L_Estado->setWordWrap(true);
     layout->addWidget(L_Estado);
-    L_Estado->setToolTip(databasePath);
-    setPluginState(QStringLiteral("Base: %1").arg(QFileInfo(databasePath).fileName()));
+    L_Estado->setToolTip(db::Connection::displayAddress(databasePath));
+    setPluginState(QStringLiteral("Base: %1")
+                       .arg(db::Connection::isServerAddress(databasePath)
+                                ? db::Connection::displayAddress(databasePath)
+                                : QFileInfo(databasePath).fileName()));
     // Closing the main window ends the host.
     connect(this, &TForm::OnClose, this, [this](vcl::TCloseAction&) { m_host.quit(); });
 }

@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
-#include <QUrl>
 
 #include <cstdio>
 
@@ -119,7 +118,7 @@ int main(int argc, char* argv[]) {
                 talvo::hostdb::initDemoDatabaseOnServer(options.init);
                 // The address may carry a password: it is not shown.
                 out << "Banco de demonstração criado em "
-                    << QUrl(options.init).toDisplayString(QUrl::RemovePassword) << '\n';
+                    << talvo::db::Connection::displayAddress(options.init) << '\n';
             } else {
                 talvo::hostdb::initDemoDatabaseFile(options.init);
                 out << "Banco de demonstração criado em " << options.init << '\n';

@@ -11,6 +11,8 @@
 #include "db/StatementTrace.h"
 
 #include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <sqlite3.h>
 
@@ -386,6 +388,15 @@ std::unique_ptr<Connection> Connection::open(const QString& path) {
 bool Connection::isServerAddress(const QString& path) {
     return path.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
            path.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+QString Connection::displayAddress(const QString& path) {
+    if (!isServerAddress(path)) return path;
+    QUrl url(path);
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("password"));
+    url.setQuery(query);
+    return url.toDisplayString(QUrl::RemovePassword);
 }
 
 Connection::Engine Connection::engine() const {

@@ -760,3 +760,18 @@ TEST_F(DbFixture, DeclaredSizesAreEnforcedOnInsertAndUpdate) {
     EXPECT_TRUE(errorOf(insertMeasure.arg("1", "1000")).startsWith("ORA-01438"));
     EXPECT_TRUE(errorOf(QStringLiteral("update talvo.medida set qtd = qtd + 1")).startsWith("ORA-01438"));
 }
+
+TEST(ConnectionAddress, ShownWithoutItsPassword) {
+    const struct {
+        const char* address;
+        const char* shown;
+    } cases[] = {
+        {"postgresql://talvo:s3cr3t@db.local:5432/talvo", "postgresql://talvo@db.local:5432/talvo"},
+        {"postgres://talvo@db.local/talvo?password=s3cr3t&sslmode=require",
+         "postgres://talvo@db.local/talvo?sslmode=require"},
+        {"/var/lib/talvo/demo.db", "/var/lib/talvo/demo.db"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Connection::displayAddress(QString::fromUtf8(c.address)), QString::fromUtf8(c.shown))
+            << c.address;
+}
