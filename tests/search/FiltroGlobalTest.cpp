@@ -7,12 +7,15 @@
 #include "db/StatementTrace.h"
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
+#include "vcl/Dialogs.h"
 #include "vcl/TCheckBox.h"
 #include "vcl/TListBox.h"
 #include "vcl/TMemo.h"
 #include "vcl/TSpeedButton.h"
 
 #include <QTimer>
+
+#include <gtest/gtest-spi.h>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,27 @@ protected:
     db::TQuery* query = nullptr;
     TF_FiltroGlobal* dialog = nullptr;
 };
+
+// The window tests' scripted user: a Yes/No question nobody scripted fails the test instead of being
+// answered silently, and agrees to nothing.
+TEST(ScriptedUserTest, AnUnscriptedMessageBoxFailsTheTest) {
+    ScriptedUser user;
+    talvo::vcl::TModalResult result = talvo::vcl::mrYes;
+    EXPECT_NONFATAL_FAILURE(
+        result = talvo::vcl::MessageDlg(QStringLiteral("Excluir o registro?"),
+                                        talvo::vcl::TMsgDlgType::mtConfirmation,
+                                        {talvo::vcl::TMsgDlgBtn::mbYes, talvo::vcl::TMsgDlgBtn::mbNo}),
+        "unexpected message box");
+    EXPECT_EQ(result, talvo::vcl::mrCancel);
+    ASSERT_EQ(user.boxes.size(), 1);
+    EXPECT_EQ(user.boxes[0].text, QStringLiteral("Excluir o registro?"));
+
+    user.answer(talvo::vcl::mrNo);
+    EXPECT_EQ(talvo::vcl::MessageDlg(QStringLiteral("Excluir o registro?"),
+                                     talvo::vcl::TMsgDlgType::mtConfirmation,
+                                     {talvo::vcl::TMsgDlgBtn::mbYes, talvo::vcl::TMsgDlgBtn::mbNo}),
+              talvo::vcl::mrNo);
+}
 
 TEST_F(FiltroGlobalTest, HiddenModeBuildsProvesAndCarriesParameters) {
     dialog->MemoWhere->setText(" \"NOME\" like 'JO%'");
