@@ -1,7 +1,8 @@
 // The objects the dialect layer's PostgreSQL target relies on, created in the schema public of a
 // database the first time a session finds them missing: the one-row table DUAL, SYSDATE with the
-// layer's clock offset, Oracle's TO_DATE (with the time), TRUNC and arithmetic of dates in days, and
-// the few built-ins PostgreSQL lacks.
+// layer's clock offset, Oracle's TO_DATE (with the time), TRUNC and arithmetic of dates in days, numbers
+// turned to text the way Oracle writes them (.5, not 0.5) for TO_CHAR and concatenation, and the few
+// built-ins PostgreSQL lacks.
 
 #include "PgErrors.h"
 #include "PgResult.h"
@@ -12,7 +13,7 @@ namespace talvo::db {
 namespace {
 
 // Bump the version when the script changes: sessions then bring an older database up to date.
-constexpr const char* kSupportVersion = "3";
+constexpr const char* kSupportVersion = "4";
 
 constexpr const char* kSupportScript = R"SQL(
 CREATE TABLE IF NOT EXISTS public.dual(dummy VARCHAR(1));
@@ -30,8 +31,26 @@ CREATE OR REPLACE FUNCTION public.to_date(text) RETURNS timestamp(0) LANGUAGE sq
   SELECT CASE WHEN $1 ~ '^\d{4}-' THEN $1::timestamp(0)
               ELSE to_timestamp($1, CASE WHEN length($1) > 10 THEN 'DD/MM/YYYY HH24:MI:SS' ELSE 'DD/MM/YYYY' END)::timestamp(0) END
 $$;
+CREATE OR REPLACE FUNCTION public.talvo_number_text(numeric) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$
+  SELECT regexp_replace(trim_scale($1)::text, '^(-?)0\.', '\1.')
+$$;
 CREATE OR REPLACE FUNCTION public.to_char(numeric) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$
-  SELECT trim_scale($1)::text
+  SELECT public.talvo_number_text($1)
+$$;
+CREATE OR REPLACE FUNCTION public.talvo_text(anyelement) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$
+  SELECT $1::text
+$$;
+CREATE OR REPLACE FUNCTION public.talvo_text(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$
+  SELECT $1
+$$;
+CREATE OR REPLACE FUNCTION public.talvo_text(character) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$
+  SELECT concat($1)
+$$;
+CREATE OR REPLACE FUNCTION public.talvo_text(numeric) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$
+  SELECT public.talvo_number_text($1)
+$$;
+CREATE OR REPLACE FUNCTION public.talvo_text(double precision) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$
+  SELECT public.talvo_number_text($1::numeric)
 $$;
 CREATE OR REPLACE FUNCTION public.to_char(timestamp) RETURNS text LANGUAGE sql IMMUTABLE STRICT AS $$
   SELECT to_char($1, 'DD/MM/YYYY HH24:MI:SS')

@@ -134,11 +134,13 @@ private:
     QString emitDecode(const Node& group);
     // An operand of ||: on PostgreSQL a lone parameter is given the type text, which the server could
     // not tell otherwise.
+    // An operand of || on PostgreSQL: text as Oracle would convert it (numbers as .5, not 0.5).
     QString textOperand(const QString& operand) const {
+        if (!m_pg) return operand;
         static const QRegularExpression lone(QStringLiteral("^\\s*\\$\\d+\\s*$"));
-        return m_pg && lone.match(operand).hasMatch()
-                   ? QStringLiteral("CAST(%1 AS TEXT)").arg(operand.trimmed())
-                   : operand;
+        return QStringLiteral("talvo_text(%1)")
+            .arg(lone.match(operand).hasMatch() ? QStringLiteral("CAST(%1 AS TEXT)").arg(operand.trimmed())
+                                                : operand);
     }
     bool isServerRoutine(const QStringList& parts, bool call) const;
 

@@ -50,6 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
             ValueCase{"select CAST(10 / 3 AS DECIMAL(7,2)) from dual", "3,33"},
             ValueCase{"select 'a' || NULL || 'b' || 1 from dual", "ab1"},
             ValueCase{"select NULL || '' X from dual", "<null>"},
+            // Numbers become text as Oracle writes them: no leading zero, no trailing zeros.
+            ValueCase{
+                "select 0.1 || '/' || -0.5 || '/' || 2.50 || '/' || 0 || '/' || to_char(0.65) from dual",
+                ".1/-.5/2.5/0/.65"},
+            ValueCase{"select codigo_especie / 1000 || '/' || codigo_especie from talvo_fin.especie_comissao "
+                      "where sequencial_especie_comissao = 1",
+                      ".101/101"},
             ValueCase{"select '('||to_char(codigo_empresa,'09')||') '||razao_social from talvo_fis.empresa "
                       "where codigo_empresa = 7",
                       "( 07) Laticínios Vale"},
