@@ -25,6 +25,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -260,6 +262,30 @@ void waitNextSecond() {
     QThread::msleep(static_cast<unsigned long>(1000 - now.msec() + 5));
 }
 
+// Scripts of sessions that run beside each other meet at named points: `signal NAME` leaves the file NAME
+// in the current folder, `wait-for NAME [SECONDS]` waits for it (a minute unless told), the windows alive.
+void signalPoint(const QString& name) {
+    AtomicFile::write(name, QByteArray());
+}
+
+void executeOn(db::Connection& connection, db::Connection::Engine engine, const QString& sql) {
+    if (connection.engine() == engine) connection.execute(sql);
+}
+
+void waitFor(const QString& name, const QString& seconds) {
+    bool ok = true;
+    const int limit = seconds.isEmpty() ? 60 : seconds.toInt(&ok);
+    if (!ok || limit <= 0) stepError(QStringLiteral("not a number of seconds: %1").arg(seconds));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(name)) {
+        if (waited.elapsed() > limit * 1000LL)
+            stepError(QStringLiteral("waited %1 s for \"%2\" in vain").arg(limit).arg(name));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+}
+
 } // namespace
 
 AutomationRunner::AutomationRunner(HostApp& host, std::vector<ScriptStep> steps,
@@ -398,6 +424,11 @@ std::span<const AutomationRunner::Step> AutomationRunner::steps() {
         {{"expect-message", 0, 1, Tail::Joined},
          [](R& r, A a) { expectText("the last message was", r.m_lastMessage, a.value(0)); }},
         {{"sql", 1, 1, Tail::Raw}, [](R& r, A a) { r.m_host.connection().execute(a[0]); }},
+        // A statement for one engine only (a fault the engines let a script provoke differently).
+        {{"sql-embedded", 1, 1, Tail::Raw},
+         [](R& r, A a) { executeOn(r.m_host.connection(), db::Connection::Engine::Embedded, a[0]); }},
+        {{"sql-server", 1, 1, Tail::Raw},
+         [](R& r, A a) { executeOn(r.m_host.connection(), db::Connection::Engine::PostgreSQL, a[0]); }},
         {{"expect-sql", 1, 2, Tail::Joined},
          [](R& r, A a) {
              expectText("the statement gave", r.m_host.connection().selectValue(a[0]).asString(), a.value(1));
@@ -412,6 +443,8 @@ std::span<const AutomationRunner::Step> AutomationRunner::steps() {
         {{"expect-window", 1, 1}, [](R&, A a) { expectWindowShown(a[0], true); }},
         {{"expect-no-window", 1, 1}, [](R&, A a) { expectWindowShown(a[0], false); }},
         {{"wait-next-second", 0, 0}, [](R&, A) { waitNextSecond(); }},
+        {{"signal", 1, 1}, [](R&, A a) { signalPoint(a[0]); }},
+        {{"wait-for", 1, 2}, [](R&, A a) { waitFor(a[0], a.value(1)); }},
     };
     return table;
 }

@@ -24,6 +24,12 @@ if [ -n "$cluster" ]; then
   db=${admin%/*}/$name
 fi
 "$(dirname "$host")/talvo-sql" --init "$db" >/dev/null
+# "# server-setup: STATEMENT" lines prepare a server's database beyond the demo (the server's own SQL).
+if [ -n "$cluster" ]; then
+  while IFS= read -r statement; do
+    PGOPTIONS="-c client_min_messages=warning" psql -X -q -v ON_ERROR_STOP=1 "$db" -c "$statement" >/dev/null
+  done < <(sed -n 's/^# server-setup: //p' "$script")
+fi
 
 status=0
 "$host" --db "$db" --plugin "$plugin" --script "$script" --transcript "$work/transcript.txt" \
