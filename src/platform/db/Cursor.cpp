@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 namespace talvo::db {
@@ -95,22 +96,32 @@ struct CursorPrivate {
 
 namespace {
 
-TFieldType typeFromDeclared(const QByteArray& declared) {
-    const QByteArray t = declared.toUpper();
-    if (t.contains("CLOB")) return ftMemo;
-    if (t.contains("BLOB") || t.contains("RAW")) return ftBlob;
-    if (t.contains("DATE") || t.contains("TIME")) return ftDateTime;
-    if (t.contains("NUM") || t.contains("INT") || t.contains("REAL") || t.contains("DEC") ||
-        t.contains("FLOAT") || t.contains("DOUBLE"))
+// Whether `text` holds `upper` (capitals) in any case: declared types are short ASCII words.
+bool containsWord(std::string_view text, std::string_view upper) {
+    for (size_t at = 0; at + upper.size() <= text.size(); ++at) {
+        size_t i = 0;
+        while (i < upper.size() && (text[at + i] & ~0x20) == upper[i])
+            ++i;
+        if (i == upper.size()) return true;
+    }
+    return false;
+}
+
+TFieldType typeFromDeclared(std::string_view t) {
+    if (containsWord(t, "CLOB")) return ftMemo;
+    if (containsWord(t, "BLOB") || containsWord(t, "RAW")) return ftBlob;
+    if (containsWord(t, "DATE") || containsWord(t, "TIME")) return ftDateTime;
+    if (containsWord(t, "NUM") || containsWord(t, "INT") || containsWord(t, "REAL") ||
+        containsWord(t, "DEC") || containsWord(t, "FLOAT") || containsWord(t, "DOUBLE"))
         return ftFloat;
     return ftString;
 }
 
-int sizeFromDeclared(const QByteArray& declared) {
-    const int open = declared.indexOf('(');
-    if (open < 0) return 0;
+int sizeFromDeclared(std::string_view declared) {
+    const size_t open = declared.find('(');
+    if (open == std::string_view::npos) return 0;
     qint64 size = 0;
-    for (int i = open + 1; i < declared.size() && declared[i] >= '0' && declared[i] <= '9'; ++i)
+    for (size_t i = open + 1; i < declared.size() && declared[i] >= '0' && declared[i] <= '9'; ++i)
         size = std::min<qint64>(size * 10 + (declared[i] - '0'), std::numeric_limits<int>::max());
     return static_cast<int>(size);
 }
@@ -119,14 +130,16 @@ int sizeFromDeclared(const QByteArray& declared) {
 
 void CursorPrivate::learnColumns() {
     const int count = sqlite3_column_count(stmt);
+    names.reserve(count);
+    types.reserve(count);
+    sizes.reserve(count);
     for (int i = 0; i < count; ++i) {
         QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
-        if (!statement->quotedNames.contains(name)) name = name.toUpper();
-        names << name;
-        const char* declared = sqlite3_column_decltype(stmt, i);
-        if (declared) {
-            types << typeFromDeclared(QByteArray(declared));
-            sizes << sizeFromDeclared(QByteArray(declared));
+        if (!statement->quotedNames.contains(name)) name = std::move(name).toUpper();
+        names << std::move(name);
+        if (const char* declared = sqlite3_column_decltype(stmt, i)) {
+            types << typeFromDeclared(declared);
+            sizes << sizeFromDeclared(declared);
             continue;
         }
         // A computed column: its value in the first row tells the type.
