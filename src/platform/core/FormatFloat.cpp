@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,10 +110,18 @@ Digits toDigits(double magnitude) {
     Digits d;
     if (magnitude == 0.0) return d;
     char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
-    const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
-    const size_t e = text.find('e');
+    // The shortest text that reads back as the number is quicker to get than a fixed precision, and
+    // when it has at most 15 significant digits it is the number taken to 15 digits: 15-digit decimals
+    // lie further apart than normal doubles, so the one within half a double's step is also the nearest.
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+    size_t e = text.find('e');
+    // More than 15 digits (and the point), or a subnormal number, whose steps are coarser.
+    if (e > 16 || magnitude < std::numeric_limits<double>::min()) {
+        result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
+        text = std::string_view(buffer, static_cast<size_t>(result.ptr - buffer));
+        e = text.find('e');
+    }
     for (size_t i = 0; i < e; ++i)
         if (text[i] != '.') d.digits.push_back(text[i]);
     int exponent = 0;
