@@ -212,18 +212,19 @@ ConnectionPrivate::~ConnectionPrivate() {
         r->conn = nullptr;
     }
     for (auto& entry : idle)
-        for (sqlite3_stmt* s : entry.statements)
-            sqlite3_finalize(s);
+        for (const IdleStatement& s : entry.statements)
+            sqlite3_finalize(s.stmt);
     if (db) sqlite3_close_v2(db);
 }
 
 sqlite3_stmt* ConnectionPrivate::acquire(const std::shared_ptr<const TranslatedStatement>& statement,
-                                         qsizetype piece) {
+                                         qsizetype piece, std::shared_ptr<const ColumnLayout>* columns) {
     auto it = idle.find({reinterpret_cast<quintptr>(statement.get()), piece});
     if (it != idle.end() && !it->statements.empty()) {
-        sqlite3_stmt* s = it->statements.back();
+        IdleStatement s = std::move(it->statements.back());
         it->statements.pop_back();
-        return s;
+        if (columns) *columns = std::move(s.columns);
+        return s.stmt;
     }
     return prepare(statement->pieces[piece]);
 }
@@ -249,19 +250,19 @@ sqlite3_stmt* ConnectionPrivate::prepare(const QString& sql) {
 }
 
 void ConnectionPrivate::release(const std::shared_ptr<const TranslatedStatement>& statement, qsizetype piece,
-                                sqlite3_stmt* stmt) {
+                                sqlite3_stmt* stmt, std::shared_ptr<const ColumnLayout> columns) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (idle.size() > 512) {
         for (auto& entry : idle)
-            for (sqlite3_stmt* s : entry.statements)
-                sqlite3_finalize(s);
+            for (const IdleStatement& s : entry.statements)
+                sqlite3_finalize(s.stmt);
         idle.clear();
     }
     IdleStatements& entry = idle[{reinterpret_cast<quintptr>(statement.get()), piece}];
     if (!entry.owner) entry.owner = statement;
     if (entry.statements.size() < 4)
-        entry.statements.push_back(stmt);
+        entry.statements.push_back({stmt, std::move(columns)});
     else
         sqlite3_finalize(stmt);
 }
@@ -332,8 +333,8 @@ void ConnectionPrivate::forgetPrepared() {
         r->stmt = nullptr;
     }
     for (auto& entry : idle)
-        for (sqlite3_stmt* s : entry.statements)
-            sqlite3_finalize(s);
+        for (const IdleStatement& s : entry.statements)
+            sqlite3_finalize(s.stmt);
     idle.clear();
 }
 

@@ -190,6 +190,42 @@ TEST_P(DataSetOnBothEngines, RowsAreReadOnDemand) {
 
 // Buffered rows give back the values as read (texts, the empty text as null, dates, blobs), also around
 // changes to rows of later packets and after those changes are cancelled.
+TEST_F(DataSetFixture, AQueryOpenedAgainAfterItsTableChangedShapeShowsTheNewColumns) {
+    conn->execNative(QStringLiteral("CREATE TABLE TALVO__FORMA(A NUMBER, B VARCHAR2(10));"
+                                    "INSERT INTO TALVO__FORMA VALUES (1, 'um');"));
+    TQuery* q = query(QStringLiteral("select * from talvo.forma"));
+    const auto shape = [q] {
+        QStringList out;
+        for (TField* f : q->fieldList())
+            out << QStringLiteral("%1:%2:%3").arg(f->FieldName()).arg(f->DataType()).arg(f->Size());
+        return out.join(QLatin1Char(' '));
+    };
+    q->Open();
+    const QString before = shape();
+    q->Close();
+    q->Open(); // the same statement again, nothing changed
+    EXPECT_EQ(shape(), before);
+    q->Close();
+
+    // A computed column takes its type from the first row of each run.
+    TQuery* computed = query(QStringLiteral("select coalesce(b, a) as v from talvo.forma"));
+    computed->Open();
+    EXPECT_EQ(computed->Fields(0)->DataType(), ftString);
+    computed->Close();
+    conn->execNative(QStringLiteral("UPDATE TALVO__FORMA SET B = NULL;"));
+    computed->Open();
+    EXPECT_EQ(computed->Fields(0)->DataType(), ftFloat);
+    computed->Close();
+
+    conn->execNative(QStringLiteral("DROP TABLE TALVO__FORMA;"
+                                    "CREATE TABLE TALVO__FORMA(A NUMBER, B DATE, C VARCHAR2(5));"
+                                    "INSERT INTO TALVO__FORMA VALUES (2, '2024-03-05 00:00:00', 'dois');"));
+    q->Open();
+    EXPECT_EQ(shape(), QStringLiteral("A:%1:0 B:%2:0 C:%3:5").arg(ftFloat).arg(ftDateTime).arg(ftString));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("B"))->AsDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("C"))->AsString(), "dois");
+}
+
 TEST_F(DataSetFixture, BufferedRowsKeepTheirValuesThroughChangesAndCancel) {
     conn->execNative(QStringLiteral(
         "CREATE TABLE TALVO__LINHAS(N NUMBER, NOME VARCHAR2(20), DATA DATE, FOTO BLOB);"
