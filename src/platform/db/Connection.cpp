@@ -204,6 +204,7 @@ PreparedRun prepareRun(const QString& sql, const BoundParams& params, SqlTarget 
 // ---------------------------------------------------------------------------------------------------
 
 ConnectionPrivate::~ConnectionPrivate() {
+    recent.reset();
     cached.clear();
     pg.reset();
     for (RepeatedStatement* r : repeated) {
@@ -523,7 +524,13 @@ CachedStatement Connection::takeStatement(const QString& sql, qsizetype paramCou
                                           const std::function<QString(qsizetype)>& nameAt) {
     if (m_d->pg) return {};
     std::unique_ptr<RepeatedStatement> statement;
-    if (auto it = m_d->cached.find(sql); it != m_d->cached.end()) {
+    // The caller passes the same text object run after run: same characters at the same address.
+    const auto sameText = [&sql](const QString& text) {
+        return text.size() == sql.size() && (text.constData() == sql.constData() || text == sql);
+    };
+    if (m_d->recent && sameText(m_d->recent->text)) {
+        statement = std::move(m_d->recent);
+    } else if (auto it = m_d->cached.find(sql); it != m_d->cached.end()) {
         statement = std::move(it->second);
         m_d->cached.erase(it);
     } else {
@@ -534,11 +541,14 @@ CachedStatement Connection::takeStatement(const QString& sql, qsizetype paramCou
 }
 
 void Connection::giveBack(std::unique_ptr<RepeatedStatement> statement) {
-    // A few texts run again and again; one that has no room left drops the others.
-    constexpr size_t maxCached = 128;
-    if (m_d->cached.size() >= maxCached) m_d->cached.clear();
-    const QString text = statement->text;
-    m_d->cached[text] = std::move(statement);
+    if (m_d->recent) {
+        // A few texts run again and again; one that has no room left drops the others.
+        constexpr size_t maxCached = 128;
+        if (m_d->cached.size() >= maxCached) m_d->cached.clear();
+        const QString text = m_d->recent->text;
+        m_d->cached[text] = std::move(m_d->recent);
+    }
+    m_d->recent = std::move(statement);
 }
 
 CachedStatement::CachedStatement(Connection* connection, std::unique_ptr<RepeatedStatement> statement)

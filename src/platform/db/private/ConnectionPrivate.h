@@ -83,6 +83,8 @@ struct ConnectionPrivate {
     QSet<RepeatedStatement*> repeated; // statements kept between runs (cached or taken)
     // The statements of texts run again and again, not in use, by text.
     std::unordered_map<QString, std::unique_ptr<RepeatedStatement>> cached;
+    // The one given back last, outside the map: a text run in a loop is found without hashing it.
+    std::unique_ptr<RepeatedStatement> recent;
     std::exception_ptr pendingError; // thrown by a routine inside a statement
     int blockDepth = 0;
 
