@@ -622,6 +622,37 @@ TEST_P(DataSetOnBothEngines, ParametersByNameAndPositionWithTypes) {
     EXPECT_EQ(upd->RowsAffected(), 1);
 }
 
+TEST_F(DataSetFixture, StatementsRunInTurnAndAfterARollbackWriteWhatEachSays) {
+    conn->execNative(QStringLiteral("CREATE TABLE TALVO__VEZ(ID NUMBER, V NUMBER);"
+                                    "INSERT INTO TALVO__VEZ VALUES (1, 0), (2, 0), (3, 0);"));
+    TQuery* plain = query(QStringLiteral("update talvo.vez set v = :v where id = :id"), "Q_Plain");
+    TQuery* tenfold = query(QStringLiteral("update talvo.vez set v = :v * 10 where id = :id"), "Q_Tenfold");
+    const auto run = [](TQuery* q, double id, double v) {
+        q->ParamByName(QStringLiteral("id")).setAsFloat(id);
+        q->ParamByName(QStringLiteral("v")).setAsFloat(v);
+        q->ExecSQL();
+        return q->RowsAffected();
+    };
+    const auto values = [this] {
+        QStringList out;
+        auto c = conn->query(QStringLiteral("select v from talvo.vez order by id"));
+        while (c->next())
+            out << c->value(0).asString();
+        return out.join(QLatin1Char(' '));
+    };
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(run(plain, i, i), 1);
+        EXPECT_EQ(run(tenfold, 4 - i, i), 1);
+    }
+    EXPECT_EQ(values(), "30 20 3");
+    database->StartTransaction();
+    EXPECT_EQ(run(plain, 1, 7), 1);
+    database->Rollback();
+    EXPECT_EQ(run(plain, 2, 8), 1);
+    EXPECT_EQ(run(tenfold, 3, 9), 1);
+    EXPECT_EQ(values(), "30 8 90");
+}
+
 TEST_F(DataSetFixture, ADatabaseWithoutHandleOpensItsOwnConnectionAndRunsAfterConnect) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("host.db"));
