@@ -79,30 +79,79 @@ TQuery& TImpressaoFreteCTRC::Consulta(const QString& sql) const {
     return *query;
 }
 
+namespace {
+
+// A date as "dd/MM/yyyy" formats it, written directly: the format is parsed anew on every call
+// otherwise, and every waybill prints its date.
+QString TextoData(const QDate& date) {
+    const int year = date.year();
+    if (year < 1 || year > 9999) return date.toString(QStringLiteral("dd/MM/yyyy"));
+    const auto digit = [](int n) { return char('0' + n % 10); };
+    const char text[10] = {digit(date.day() / 10),
+                           digit(date.day()),
+                           '/',
+                           digit(date.month() / 10),
+                           digit(date.month()),
+                           '/',
+                           digit(year / 1000),
+                           digit(year / 100),
+                           digit(year / 10),
+                           digit(year)};
+    return QString::fromLatin1(text, sizeof text);
+}
+
+} // namespace
+
+QLatin1StringView NomeCampoFrete(CampoFrete campo) {
+    static constexpr const char* nomes[] = {
+#define TALVO_CAMPO_FRETE_NOME(nome) #nome,
+        TALVO_CAMPOS_FRETE(TALVO_CAMPO_FRETE_NOME)
+#undef TALVO_CAMPO_FRETE_NOME
+    };
+    return QLatin1StringView(nomes[static_cast<int>(campo)]);
+}
+
 TField* TImpressaoFreteCTRC::Campo(const QString& name) const {
     return m_window.Q_Fretes->FieldByName(name);
 }
 
-QString TImpressaoFreteCTRC::Texto(const QString& name) const {
-    const TField* field = Campo(name);
-    if (field->IsNull()) return QString();
-    if (field->DataType() == talvo::db::ftDateTime) {
-        const QDateTime dt = field->AsDateTime();
-        if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("dd/MM/yyyy"));
+TField* TImpressaoFreteCTRC::Campo(CampoFrete campo) const {
+    const auto i = static_cast<std::size_t>(campo);
+    if (i >= m_campos.size()) m_campos.resize(i + 1);
+    // The fields live as long as the list keeps its columns; one dropped on a re-open is looked up anew.
+    QPointer<TField>& field = m_campos[i];
+    if (!field) field = Campo(QString(NomeCampoFrete(campo)));
+    return field.data();
+}
+
+QString TImpressaoFreteCTRC::Texto(CampoFrete campo) const {
+    const TField* field = Campo(campo);
+    const Variant value = field->Value();
+    if (value.isNull()) return QString();
+    switch (field->DataType()) {
+    case talvo::db::ftString:
+        return value.asString();
+    case talvo::db::ftDateTime: {
+        const QDateTime dt = value.asDateTime();
+        if (dt.time() == QTime(0, 0)) return TextoData(dt.date());
+        break;
+    }
+    default:
+        break;
     }
     return field->DisplayText();
 }
 
-double TImpressaoFreteCTRC::Numero(const QString& name) const {
-    return Campo(name)->AsFloat();
+double TImpressaoFreteCTRC::Numero(CampoFrete campo) const {
+    return Campo(campo)->AsFloat();
 }
 
-std::int64_t TImpressaoFreteCTRC::Inteiro(const QString& name) const {
-    return Campo(name)->AsInteger();
+std::int64_t TImpressaoFreteCTRC::Inteiro(CampoFrete campo) const {
+    return Campo(campo)->AsInteger();
 }
 
-bool TImpressaoFreteCTRC::Nulo(const QString& name) const {
-    return Campo(name)->IsNull();
+bool TImpressaoFreteCTRC::Nulo(CampoFrete campo) const {
+    return Campo(campo)->IsNull();
 }
 
 void TImpressaoFreteCTRC::abrePropriedade(double id) const {
@@ -112,59 +161,58 @@ void TImpressaoFreteCTRC::abrePropriedade(double id) const {
     q.Open();
 }
 
-QString TImpressaoFreteCTRC::textoPropriedade(const char* name) const {
-    return m_window.Q_PropriedadeRural->FieldByName(QLatin1String(name))->AsString();
+QString TImpressaoFreteCTRC::textoPropriedade(const QString& name) const {
+    return m_window.Q_PropriedadeRural->FieldByName(name)->AsString();
 }
 
 // The waybill's columns of one party: its rural flag and property, name, and the address block used
 // when it is not rural.
 struct TColunasParte {
-    const char* rural;
-    const char* propriedade;
-    const char* nome;
-    const char* endereco;
-    const char* cidade;
-    const char* uf;
-    const char* cpf;
-    const char* inscricao;
+    CampoFrete rural;
+    CampoFrete propriedade;
+    CampoFrete nome;
+    CampoFrete endereco;
+    CampoFrete cidade;
+    CampoFrete uf;
+    CampoFrete cpf;
+    CampoFrete inscricao;
 };
 
 TParteFrete TImpressaoFreteCTRC::Parte(const TColunasParte& c) const {
     TParteFrete p;
-    p.rural = Numero(QLatin1String(c.rural)) == 1;
-    p.nome = Texto(QLatin1String(c.nome));
+    p.rural = Numero(c.rural) == 1;
+    p.nome = Texto(c.nome);
     if (p.rural) {
-        abrePropriedade(Numero(QLatin1String(c.propriedade)));
-        p.endereco = textoPropriedade("PROPRIEDADE");
-        p.cidade = textoPropriedade("CIDADE");
-        p.uf = textoPropriedade("UF");
-        p.cpf = textoPropriedade("CPF");
-        p.inscricao = textoPropriedade("INSCRICAO");
+        abrePropriedade(Numero(c.propriedade));
+        p.endereco = textoPropriedade(QStringLiteral("PROPRIEDADE"));
+        p.cidade = textoPropriedade(QStringLiteral("CIDADE"));
+        p.uf = textoPropriedade(QStringLiteral("UF"));
+        p.cpf = textoPropriedade(QStringLiteral("CPF"));
+        p.inscricao = textoPropriedade(QStringLiteral("INSCRICAO"));
     } else {
-        p.endereco = Texto(QLatin1String(c.endereco));
-        p.cidade = Texto(QLatin1String(c.cidade));
-        p.uf = Texto(QLatin1String(c.uf));
-        p.cpf = Texto(QLatin1String(c.cpf));
-        p.inscricao = Texto(QLatin1String(c.inscricao));
+        p.endereco = Texto(c.endereco);
+        p.cidade = Texto(c.cidade);
+        p.uf = Texto(c.uf);
+        p.cpf = Texto(c.cpf);
+        p.inscricao = Texto(c.inscricao);
     }
     return p;
 }
 
 TParteFrete TImpressaoFreteCTRC::Remetente() const {
-    return Parte({"PROPRIEDADE_RURAL_REMETENTE", "ID_PROPRIEDADE_REMETENTE", "NOME_REMETENTE",
-                  "END_REMETENTE", "CID_REMETENTE", "UF_REMETENTE", "CPF_CNPJ_REMETENTE",
-                  "RG_INSC_REMETENTE"});
+    using enum CampoFrete;
+    return Parte({PROPRIEDADE_RURAL_REMETENTE, ID_PROPRIEDADE_REMETENTE, NOME_REMETENTE, END_REMETENTE,
+                  CID_REMETENTE, UF_REMETENTE, CPF_CNPJ_REMETENTE, RG_INSC_REMETENTE});
 }
 
 TParteFrete TImpressaoFreteCTRC::Destinatario() const {
-    TParteFrete p =
-        Parte({"PROPRIEDADE_RURAL_DESTINATARIO", "ID_PROPRIEDADE_DESTINATARIO", "NOME_DESTINATARIO",
-               "END_DESTIN", "CID_DESTIN", "UF_DESTIN", "CPF_CNPJ_DESTINATARIO", "RG_INSC_DESTINATARIO"});
+    using enum CampoFrete;
+    TParteFrete p = Parte({PROPRIEDADE_RURAL_DESTINATARIO, ID_PROPRIEDADE_DESTINATARIO, NOME_DESTINATARIO,
+                           END_DESTIN, CID_DESTIN, UF_DESTIN, CPF_CNPJ_DESTINATARIO, RG_INSC_DESTINATARIO});
     // The delivery address typed on the waybill wins over both sources.
-    if (!Nulo(QStringLiteral("ENDERECO_DESTINATARIO")))
-        p.endereco = Texto(QStringLiteral("ENDERECO_DESTINATARIO"));
-    if (!Nulo(QStringLiteral("CIDADE_DESTINATARIO"))) p.cidade = Texto(QStringLiteral("CIDADE_DESTINATARIO"));
-    if (!Nulo(QStringLiteral("UF_DESTINATARIO"))) p.uf = Texto(QStringLiteral("UF_DESTINATARIO"));
+    if (!Nulo(ENDERECO_DESTINATARIO)) p.endereco = Texto(ENDERECO_DESTINATARIO);
+    if (!Nulo(CIDADE_DESTINATARIO)) p.cidade = Texto(CIDADE_DESTINATARIO);
+    if (!Nulo(UF_DESTINATARIO)) p.uf = Texto(UF_DESTINATARIO);
     return p;
 }
 

@@ -4,12 +4,15 @@
 #include "db/TDataSet.h"
 
 #include <QDateTime>
+#include <QLatin1StringView>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -51,8 +54,80 @@ struct TParteFrete {
     QString inscricao;
 };
 
-// The page setup a layout asks of the print component.
+// The columns of the host's waybill list that the layouts read.
+#define TALVO_CAMPOS_FRETE(X)                                                                                \
+    X(NUMERO_CTRC)                                                                                           \
+    X(SEQUENCIAL_NOTA_SAIDA_FRETE)                                                                           \
+    X(CODIGO_NATUREZA_OPERACAO)                                                                              \
+    X(DATA_EMISSAO)                                                                                          \
+    X(NOME_REMETENTE)                                                                                        \
+    X(END_REMETENTE)                                                                                         \
+    X(CID_REMETENTE)                                                                                         \
+    X(UF_REMETENTE)                                                                                          \
+    X(CPF_CNPJ_REMETENTE)                                                                                    \
+    X(RG_INSC_REMETENTE)                                                                                     \
+    X(PROPRIEDADE_RURAL_REMETENTE)                                                                           \
+    X(ID_PROPRIEDADE_REMETENTE)                                                                              \
+    X(NOME_DESTINATARIO)                                                                                     \
+    X(END_DESTIN)                                                                                            \
+    X(CID_DESTIN)                                                                                            \
+    X(UF_DESTIN)                                                                                             \
+    X(CPF_CNPJ_DESTINATARIO)                                                                                 \
+    X(RG_INSC_DESTINATARIO)                                                                                  \
+    X(ENDERECO_DESTINATARIO)                                                                                 \
+    X(CIDADE_DESTINATARIO)                                                                                   \
+    X(UF_DESTINATARIO)                                                                                       \
+    X(PROPRIEDADE_RURAL_DESTINATARIO)                                                                        \
+    X(ID_PROPRIEDADE_DESTINATARIO)                                                                           \
+    X(NOME_CONSIGNATARIO)                                                                                    \
+    X(ENDERECO_CONSIGNATARIO)                                                                                \
+    X(CIDADE_CONSIGNATARIO)                                                                                  \
+    X(UF_CONSIGNATARIO)                                                                                      \
+    X(QUEMPAGA)                                                                                              \
+    X(PESO_FRETE)                                                                                            \
+    X(VALOR_SUBTOTAL)                                                                                        \
+    X(VALOR_SEC_CAT)                                                                                         \
+    X(VALOR_DESPESAS)                                                                                        \
+    X(VALOR_PEDAGIO)                                                                                         \
+    X(VALOR_OUTROS)                                                                                          \
+    X(VALOR_TOTAL)                                                                                           \
+    X(BASE_CALCULO)                                                                                          \
+    X(ALIQUOTA)                                                                                              \
+    X(VALOR_ICMS)                                                                                            \
+    X(DESCRICAO_NATUREZA)                                                                                    \
+    X(QTDE_VOLUMES)                                                                                          \
+    X(ESPECIE)                                                                                               \
+    X(PESO_FATURA)                                                                                           \
+    X(M3_LITROS)                                                                                             \
+    X(TOTAL_FATURA)                                                                                          \
+    X(NOTA_SAIDA_TRANSPORTADA)                                                                               \
+    X(OBSERVACAO)                                                                                            \
+    X(RAZAO_SOCIAL_TRANSPORTADORA)                                                                           \
+    X(ENDERECO_TRANSPORTADORA)                                                                               \
+    X(CIDADE_TRANSPORTADORA)                                                                                 \
+    X(CGC_TRANSPORTADORA)                                                                                    \
+    X(TELEFONE_TRANSPORTADORA)                                                                               \
+    X(NOME_MOTORISTA)                                                                                        \
+    X(CNH_MOTORISTA)                                                                                         \
+    X(RG_MOTORISTA)                                                                                          \
+    X(CPF_MOTORISTA)                                                                                         \
+    X(FONE_MOTORISTA)                                                                                        \
+    X(PLACA)                                                                                                 \
+    X(PLACA_CARRETA)                                                                                         \
+    X(CIDADE_PLACA)
+
+enum class CampoFrete {
+#define TALVO_CAMPO_FRETE_ENUM(nome) nome,
+    TALVO_CAMPOS_FRETE(TALVO_CAMPO_FRETE_ENUM)
+#undef TALVO_CAMPO_FRETE_ENUM
+};
+
+// The column name of a waybill field.
+QLatin1StringView NomeCampoFrete(CampoFrete campo);
+
 struct TColunasParte;
+
+// The page setup a layout asks of the print component.
 
 struct TLayoutFrete {
     int linhas = 36;
@@ -74,12 +149,14 @@ public:
 
     talvo::dotmatrix::TRDprint& RDprint1() const { return *m_window.RDprint1; }
 
-    // Values of the current waybill, by field name.
+    // Values of the current waybill. A field is looked up by name on its first use in the job and
+    // kept for the job's other waybills.
     talvo::db::TField* Campo(const QString& name) const;
-    QString Texto(const QString& name) const; // the field's text; dates as dd/mm/yyyy
-    double Numero(const QString& name) const; // null reads as 0
-    std::int64_t Inteiro(const QString& name) const;
-    bool Nulo(const QString& name) const;
+    talvo::db::TField* Campo(CampoFrete campo) const;
+    QString Texto(CampoFrete campo) const; // the field's text; dates as dd/mm/yyyy
+    double Numero(CampoFrete campo) const; // null reads as 0
+    std::int64_t Inteiro(CampoFrete campo) const;
+    bool Nulo(CampoFrete campo) const;
 
     // Party blocks; the sender is worked out first when both are needed (shared property lookup).
     TParteFrete Remetente() const;
@@ -92,9 +169,10 @@ public:
 private:
     TParteFrete Parte(const TColunasParte& colunas) const;
     void abrePropriedade(double id) const;
-    QString textoPropriedade(const char* name) const;
+    QString textoPropriedade(const QString& name) const;
 
     TFretesWindowMembers m_window;
+    mutable std::vector<QPointer<talvo::db::TField>> m_campos;
     mutable std::map<QString, std::unique_ptr<talvo::db::TQuery>> m_consultas;
 };
 

@@ -36,7 +36,7 @@ QString SqlTipoCobrancaFrete() {
 
 void ImprimeFreteDorvalha(TImpressaoFreteCTRC& f) {
     const QString tipoCobranca = TipoCobrancaFrete(f.Consulta(SqlTipoCobrancaFrete()),
-                                                   f.Numero(QStringLiteral("SEQUENCIAL_NOTA_SAIDA_FRETE")));
+                                                   f.Numero(CampoFrete::SEQUENCIAL_NOTA_SAIDA_FRETE));
     TRDprint& rd = f.RDprint1();
     const auto imp = [&rd](int linha, int coluna, const QString& texto) {
         rd.Imprimir(linha, coluna, texto, 0, SemCor);
@@ -44,13 +44,13 @@ void ImprimeFreteDorvalha(TImpressaoFreteCTRC& f) {
     const auto impD = [&rd](int linha, int coluna, const QString& texto) {
         rd.ImprimirDireita(linha, coluna, texto, 0, SemCor);
     };
-    const auto valor = [&f](const char* campo) {
-        return talvo::FormatFloat(QStringLiteral("0.00"), f.Numero(QLatin1String(campo)));
+    const auto valor = [&f](CampoFrete campo) {
+        return talvo::FormatFloat(QStringLiteral("0.00"), f.Numero(campo));
     };
 
-    imp(2, 120, f.Texto(QStringLiteral("CODIGO_NATUREZA_OPERACAO")));
-    imp(3, 120, talvo::FormatFloat(QStringLiteral("000000"), f.Numero(QStringLiteral("NUMERO_CTRC"))));
-    imp(4, 120, f.Texto(QStringLiteral("DATA_EMISSAO")));
+    imp(2, 120, f.Texto(CampoFrete::CODIGO_NATUREZA_OPERACAO));
+    imp(3, 120, talvo::FormatFloat(QStringLiteral("000000"), f.Numero(CampoFrete::NUMERO_CTRC)));
+    imp(4, 120, f.Texto(CampoFrete::DATA_EMISSAO));
 
     const TParteFrete remetente = f.Remetente();
     imp(8, 12, remetente.nome);
@@ -69,37 +69,36 @@ void ImprimeFreteDorvalha(TImpressaoFreteCTRC& f) {
     imp(11, destinatario.rural ? 80 : 81, destinatario.inscricao);
     imp(11, 110, destinatario.cpf);
 
-    imp(13, 12, f.Texto(QStringLiteral("NOME_CONSIGNATARIO")));
-    imp(14, 12, f.Texto(QStringLiteral("ENDERECO_CONSIGNATARIO")));
-    imp(15, 12, f.Texto(QStringLiteral("CIDADE_CONSIGNATARIO")));
-    imp(15, 60, f.Texto(QStringLiteral("UF_CONSIGNATARIO")));
+    imp(13, 12, f.Texto(CampoFrete::NOME_CONSIGNATARIO));
+    imp(14, 12, f.Texto(CampoFrete::ENDERECO_CONSIGNATARIO));
+    imp(15, 12, f.Texto(CampoFrete::CIDADE_CONSIGNATARIO));
+    imp(15, 60, f.Texto(CampoFrete::UF_CONSIGNATARIO));
 
-    const bool pago = f.Inteiro(QStringLiteral("QUEMPAGA")) == 0;
+    const bool pago = f.Inteiro(CampoFrete::QUEMPAGA) == 0;
     if (tipoCobranca == QLatin1String("AV"))
         imp(17, pago ? 24 : 30, QStringLiteral("X"));
     else
         imp(17, pago ? 50 : 57, QStringLiteral("X"));
 
-    impD(20, 11, valor("PESO_FRETE"));
-    impD(20, 29, valor("VALOR_SUBTOTAL"));
+    impD(20, 11, valor(CampoFrete::PESO_FRETE));
+    impD(20, 29, valor(CampoFrete::VALOR_SUBTOTAL));
     impD(20, 43, QStringLiteral("0,00"));
     impD(20, 56, QStringLiteral("0,00"));
-    impD(20, 66, valor("VALOR_DESPESAS"));
-    impD(20, 76, valor("VALOR_OUTROS"));
-    impD(20, 94, valor("VALOR_TOTAL"));
-    impD(20, 110, valor("BASE_CALCULO"));
-    impD(20, 119, talvo::FormatFloat(QStringLiteral("0.0"), f.Numero(QStringLiteral("ALIQUOTA"))));
-    impD(20, 132, valor("VALOR_ICMS"));
+    impD(20, 66, valor(CampoFrete::VALOR_DESPESAS));
+    impD(20, 76, valor(CampoFrete::VALOR_OUTROS));
+    impD(20, 94, valor(CampoFrete::VALOR_TOTAL));
+    impD(20, 110, valor(CampoFrete::BASE_CALCULO));
+    impD(20, 119, talvo::FormatFloat(QStringLiteral("0.0"), f.Numero(CampoFrete::ALIQUOTA)));
+    impD(20, 132, valor(CampoFrete::VALOR_ICMS));
 
-    imp(23, 3, f.Texto(QStringLiteral("DESCRICAO_NATUREZA")));
-    imp(23, 25, talvo::FormatFloat(QStringLiteral("0"), f.Numero(QStringLiteral("QTDE_VOLUMES"))));
-    imp(23, 37, f.Texto(QStringLiteral("ESPECIE")));
-    impD(23, 63, valor("PESO_FATURA"));
-    impD(23, 84, valor("TOTAL_FATURA"));
+    imp(23, 3, f.Texto(CampoFrete::DESCRICAO_NATUREZA));
+    imp(23, 25, talvo::FormatFloat(QStringLiteral("0"), f.Numero(CampoFrete::QTDE_VOLUMES)));
+    imp(23, 37, f.Texto(CampoFrete::ESPECIE));
+    impD(23, 63, valor(CampoFrete::PESO_FATURA));
+    impD(23, 84, valor(CampoFrete::TOTAL_FATURA));
 
-    imp(25, 3,
-        talvo::FormatFloat(QStringLiteral("000000"), f.Numero(QStringLiteral("NOTA_SAIDA_TRANSPORTADA"))));
-    imp(28, 6, ObservacaoEmUmaLinha(f.Texto(QStringLiteral("OBSERVACAO"))));
+    imp(25, 3, talvo::FormatFloat(QStringLiteral("000000"), f.Numero(CampoFrete::NOTA_SAIDA_TRANSPORTADA)));
+    imp(28, 6, ObservacaoEmUmaLinha(f.Texto(CampoFrete::OBSERVACAO)));
 }
 
 void ImprimeFreteCTRC_Dorvalha(const TFretesWindowMembers& window) {

@@ -6,6 +6,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -108,10 +110,18 @@ Digits toDigits(double magnitude) {
     Digits d;
     if (magnitude == 0.0) return d;
     char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
-    const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
-    const size_t e = text.find('e');
+    // The shortest text that reads back as the number is quicker to get than a fixed precision, and
+    // when it has at most 15 significant digits it is the number taken to 15 digits: 15-digit decimals
+    // lie further apart than normal doubles, so the one within half a double's step is also the nearest.
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
+    size_t e = text.find('e');
+    // More than 15 digits (and the point), or a subnormal number, whose steps are coarser.
+    if (e > 16 || magnitude < std::numeric_limits<double>::min()) {
+        result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
+        text = std::string_view(buffer, static_cast<size_t>(result.ptr - buffer));
+        e = text.find('e');
+    }
     for (size_t i = 0; i < e; ++i)
         if (text[i] != '.') d.digits.push_back(text[i]);
     int exponent = 0;
@@ -241,11 +251,54 @@ QString formatSection(QStringView section, const Digits& d, bool minus, const Fo
         .write(section, minus);
 }
 
+// A mask of zeros with at most one point among them ("000000", "0.00"), the kind the print layouts use
+// for every amount: how many digits it asks for before and after the point, or nothing for any other.
+struct PlainMask {
+    int intDigits = 0;
+    int decimals = 0;
+};
+
+std::optional<PlainMask> plainMask(QStringView mask) {
+    PlainMask plain;
+    bool afterPoint = false;
+    for (const QChar c : mask) {
+        if (c == QLatin1Char('0'))
+            ++(afterPoint ? plain.decimals : plain.intDigits);
+        else if (c == QLatin1Char('.') && !afterPoint)
+            afterPoint = true;
+        else
+            return std::nullopt;
+    }
+    if (plain.intDigits == 0 || (afterPoint && plain.decimals == 0)) return std::nullopt;
+    return plain;
+}
+
+// What formatSection() gives for a plain mask, written straight from the digits.
+QString formatPlain(const PlainMask& mask, double value, const FormatSettings& fs) {
+    Digits digits = toDigits(std::fabs(value));
+    roundTo(digits, mask.decimals);
+    const bool zero = digits.isZero();
+    const std::string intDigits = integerDigits(zero ? Digits() : digits, mask.intDigits);
+    QString out;
+    out.reserve(qsizetype(intDigits.size()) + mask.decimals + 2);
+    if (value < 0 && !zero) out += QLatin1Char('-');
+    out += QLatin1StringView(intDigits.data(), qsizetype(intDigits.size()));
+    if (mask.decimals > 0) {
+        out += fs.decimalSeparator;
+        Layout layout;
+        layout.maxDecimals = layout.minDecimals = mask.decimals;
+        const std::string fraction = fractionDigits(zero ? Digits() : digits, layout);
+        out += QLatin1StringView(fraction.data(), qsizetype(fraction.size()));
+    }
+    return out;
+}
+
 } // namespace
 
 QString FormatFloat(const QString& mask, double value, const FormatSettings& settings) {
     if (std::isnan(value)) return QStringLiteral("NAN");
     if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (const std::optional<PlainMask> plain = plainMask(mask)) return formatPlain(*plain, value, settings);
 
     const Sections sections = splitSections(mask);
     const bool negative = value < 0;

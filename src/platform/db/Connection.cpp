@@ -204,6 +204,7 @@ PreparedRun prepareRun(const QString& sql, const BoundParams& params, SqlTarget 
 // ---------------------------------------------------------------------------------------------------
 
 ConnectionPrivate::~ConnectionPrivate() {
+    recent.reset();
     cached.clear();
     pg.reset();
     for (RepeatedStatement* r : repeated) {
@@ -212,18 +213,19 @@ ConnectionPrivate::~ConnectionPrivate() {
         r->conn = nullptr;
     }
     for (auto& entry : idle)
-        for (sqlite3_stmt* s : entry.statements)
-            sqlite3_finalize(s);
+        for (const IdleStatement& s : entry.statements)
+            sqlite3_finalize(s.stmt);
     if (db) sqlite3_close_v2(db);
 }
 
 sqlite3_stmt* ConnectionPrivate::acquire(const std::shared_ptr<const TranslatedStatement>& statement,
-                                         qsizetype piece) {
+                                         qsizetype piece, std::shared_ptr<const ColumnLayout>* columns) {
     auto it = idle.find({reinterpret_cast<quintptr>(statement.get()), piece});
     if (it != idle.end() && !it->statements.empty()) {
-        sqlite3_stmt* s = it->statements.back();
+        IdleStatement s = std::move(it->statements.back());
         it->statements.pop_back();
-        return s;
+        if (columns) *columns = std::move(s.columns);
+        return s.stmt;
     }
     return prepare(statement->pieces[piece]);
 }
@@ -249,19 +251,19 @@ sqlite3_stmt* ConnectionPrivate::prepare(const QString& sql) {
 }
 
 void ConnectionPrivate::release(const std::shared_ptr<const TranslatedStatement>& statement, qsizetype piece,
-                                sqlite3_stmt* stmt) {
+                                sqlite3_stmt* stmt, std::shared_ptr<const ColumnLayout> columns) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (idle.size() > 512) {
         for (auto& entry : idle)
-            for (sqlite3_stmt* s : entry.statements)
-                sqlite3_finalize(s);
+            for (const IdleStatement& s : entry.statements)
+                sqlite3_finalize(s.stmt);
         idle.clear();
     }
     IdleStatements& entry = idle[{reinterpret_cast<quintptr>(statement.get()), piece}];
     if (!entry.owner) entry.owner = statement;
     if (entry.statements.size() < 4)
-        entry.statements.push_back(stmt);
+        entry.statements.push_back({stmt, std::move(columns)});
     else
         sqlite3_finalize(stmt);
 }
@@ -332,8 +334,8 @@ void ConnectionPrivate::forgetPrepared() {
         r->stmt = nullptr;
     }
     for (auto& entry : idle)
-        for (sqlite3_stmt* s : entry.statements)
-            sqlite3_finalize(s);
+        for (const IdleStatement& s : entry.statements)
+            sqlite3_finalize(s.stmt);
     idle.clear();
 }
 
@@ -522,7 +524,13 @@ CachedStatement Connection::takeStatement(const QString& sql, qsizetype paramCou
                                           const std::function<QString(qsizetype)>& nameAt) {
     if (m_d->pg) return {};
     std::unique_ptr<RepeatedStatement> statement;
-    if (auto it = m_d->cached.find(sql); it != m_d->cached.end()) {
+    // The caller passes the same text object run after run: same characters at the same address.
+    const auto sameText = [&sql](const QString& text) {
+        return text.size() == sql.size() && (text.constData() == sql.constData() || text == sql);
+    };
+    if (m_d->recent && sameText(m_d->recent->text)) {
+        statement = std::move(m_d->recent);
+    } else if (auto it = m_d->cached.find(sql); it != m_d->cached.end()) {
         statement = std::move(it->second);
         m_d->cached.erase(it);
     } else {
@@ -533,11 +541,14 @@ CachedStatement Connection::takeStatement(const QString& sql, qsizetype paramCou
 }
 
 void Connection::giveBack(std::unique_ptr<RepeatedStatement> statement) {
-    // A few texts run again and again; one that has no room left drops the others.
-    constexpr size_t maxCached = 128;
-    if (m_d->cached.size() >= maxCached) m_d->cached.clear();
-    const QString text = statement->text;
-    m_d->cached[text] = std::move(statement);
+    if (m_d->recent) {
+        // A few texts run again and again; one that has no room left drops the others.
+        constexpr size_t maxCached = 128;
+        if (m_d->cached.size() >= maxCached) m_d->cached.clear();
+        const QString text = m_d->recent->text;
+        m_d->cached[text] = std::move(m_d->recent);
+    }
+    m_d->recent = std::move(statement);
 }
 
 CachedStatement::CachedStatement(Connection* connection, std::unique_ptr<RepeatedStatement> statement)

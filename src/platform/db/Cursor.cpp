@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 namespace talvo::db {
@@ -21,6 +22,8 @@ struct CursorPrivate {
     QStringList names;
     QList<TFieldType> types;
     QList<int> sizes;
+    // The columns as the statement kept them from an earlier run, or as learned now to be kept.
+    std::shared_ptr<const ColumnLayout> layout;
     bool firstPending = false; // the first row is stepped (to learn the types) but not yet delivered
     bool atEnd = false;
     // After detach(): the remaining rows in memory.
@@ -51,7 +54,7 @@ struct CursorPrivate {
 
     void finish() {
         if (stmt) {
-            conn->release(statement, 0, stmt);
+            conn->release(statement, 0, stmt, std::move(layout));
             stmt = nullptr;
         }
         if (conn) conn->cursors.remove(this);
@@ -95,22 +98,32 @@ struct CursorPrivate {
 
 namespace {
 
-TFieldType typeFromDeclared(const QByteArray& declared) {
-    const QByteArray t = declared.toUpper();
-    if (t.contains("CLOB")) return ftMemo;
-    if (t.contains("BLOB") || t.contains("RAW")) return ftBlob;
-    if (t.contains("DATE") || t.contains("TIME")) return ftDateTime;
-    if (t.contains("NUM") || t.contains("INT") || t.contains("REAL") || t.contains("DEC") ||
-        t.contains("FLOAT") || t.contains("DOUBLE"))
+// Whether `text` holds `upper` (capitals) in any case: declared types are short ASCII words.
+bool containsWord(std::string_view text, std::string_view upper) {
+    for (size_t at = 0; at + upper.size() <= text.size(); ++at) {
+        size_t i = 0;
+        while (i < upper.size() && (text[at + i] & ~0x20) == upper[i])
+            ++i;
+        if (i == upper.size()) return true;
+    }
+    return false;
+}
+
+TFieldType typeFromDeclared(std::string_view t) {
+    if (containsWord(t, "CLOB")) return ftMemo;
+    if (containsWord(t, "BLOB") || containsWord(t, "RAW")) return ftBlob;
+    if (containsWord(t, "DATE") || containsWord(t, "TIME")) return ftDateTime;
+    if (containsWord(t, "NUM") || containsWord(t, "INT") || containsWord(t, "REAL") ||
+        containsWord(t, "DEC") || containsWord(t, "FLOAT") || containsWord(t, "DOUBLE"))
         return ftFloat;
     return ftString;
 }
 
-int sizeFromDeclared(const QByteArray& declared) {
-    const int open = declared.indexOf('(');
-    if (open < 0) return 0;
+int sizeFromDeclared(std::string_view declared) {
+    const size_t open = declared.find('(');
+    if (open == std::string_view::npos) return 0;
     qint64 size = 0;
-    for (int i = open + 1; i < declared.size() && declared[i] >= '0' && declared[i] <= '9'; ++i)
+    for (size_t i = open + 1; i < declared.size() && declared[i] >= '0' && declared[i] <= '9'; ++i)
         size = std::min<qint64>(size * 10 + (declared[i] - '0'), std::numeric_limits<int>::max());
     return static_cast<int>(size);
 }
@@ -118,41 +131,49 @@ int sizeFromDeclared(const QByteArray& declared) {
 } // namespace
 
 void CursorPrivate::learnColumns() {
-    const int count = sqlite3_column_count(stmt);
-    for (int i = 0; i < count; ++i) {
-        QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
-        if (!statement->quotedNames.contains(name)) name = name.toUpper();
-        names << name;
-        const char* declared = sqlite3_column_decltype(stmt, i);
-        if (declared) {
-            types << typeFromDeclared(QByteArray(declared));
-            sizes << sizeFromDeclared(QByteArray(declared));
-            continue;
+    const int reprepares = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (!layout || layout->reprepares != reprepares) {
+        auto learned = std::make_shared<ColumnLayout>();
+        learned->reprepares = reprepares;
+        const int count = sqlite3_column_count(stmt);
+        learned->names.reserve(count);
+        learned->types.reserve(count);
+        learned->sizes.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+            if (!statement->quotedNames.contains(name)) name = std::move(name).toUpper();
+            learned->names << std::move(name);
+            const char* declared = sqlite3_column_decltype(stmt, i);
+            if (!declared) learned->computed << i;
+            learned->types << (declared ? typeFromDeclared(declared) : ftString);
+            learned->sizes << (declared ? sizeFromDeclared(declared) : 0);
         }
-        // A computed column: its value in the first row tells the type.
-        TFieldType type = ftString;
-        if (firstPending) {
-            switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_INTEGER:
-            case SQLITE_FLOAT:
-                type = ftFloat;
-                break;
-            case SQLITE_BLOB:
-                type = ftBlob;
-                break;
-            case SQLITE_TEXT:
-                // The layer's dates carry their time: a bare 'YYYY-MM-DD' is a text.
-                if (!statement->textColumns.contains(i) && sqlite3_column_bytes(stmt, i) == 19 &&
-                    looksLikeDateTime(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                      sqlite3_column_bytes(stmt, i)))
-                    type = ftDateTime;
-                break;
-            default:
-                break;
-            }
+        layout = std::move(learned);
+    }
+    names = layout->names;
+    types = layout->types;
+    sizes = layout->sizes;
+    // A computed column: its value in the first row tells the type.
+    for (const int i : layout->computed) {
+        if (!firstPending) continue;
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            types[i] = ftFloat;
+            break;
+        case SQLITE_BLOB:
+            types[i] = ftBlob;
+            break;
+        case SQLITE_TEXT:
+            // The layer's dates carry their time: a bare 'YYYY-MM-DD' is a text.
+            if (!statement->textColumns.contains(i) && sqlite3_column_bytes(stmt, i) == 19 &&
+                looksLikeDateTime(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                  sqlite3_column_bytes(stmt, i)))
+                types[i] = ftDateTime;
+            break;
+        default:
+            break;
         }
-        types << type;
-        sizes << 0;
     }
 }
 
@@ -237,7 +258,7 @@ std::unique_ptr<Cursor> openCursor(ConnectionPrivate& d, std::shared_ptr<const T
     auto p = std::make_unique<CursorPrivate>();
     p->conn = &d;
     p->statement = std::move(statement);
-    p->stmt = d.acquire(p->statement, 0);
+    p->stmt = d.acquire(p->statement, 0, &p->layout);
     d.cursors.insert(p.get());
     d.bind(p->stmt, values);
     p->step(true);

@@ -108,6 +108,7 @@ QList<TDataSet::ColumnDef> TQuery::openCursor() {
     }
     m_masterKey = masterKey();
     QList<ColumnDef> columns;
+    columns.reserve(m_cursor->columnCount());
     for (int i = 0; i < m_cursor->columnCount(); ++i)
         columns.append({m_cursor->columnName(i), m_cursor->columnType(i), m_cursor->columnSize(i)});
     return columns;

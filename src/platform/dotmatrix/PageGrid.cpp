@@ -113,7 +113,11 @@ void PageGrid::printRight(int line, int column, const QString& text, quint16 fon
 }
 
 void PageGrid::newPage() {
-    m_pages.append(QList<PrintItem>());
+    // The pages of a job are mostly alike: room for as many items as the page before saves the list
+    // growing step by step.
+    QList<PrintItem> page;
+    page.reserve(m_pages.constLast().size());
+    m_pages.append(std::move(page));
 }
 
 bool PageGrid::isEmpty() const {

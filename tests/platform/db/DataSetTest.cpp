@@ -190,6 +190,42 @@ TEST_P(DataSetOnBothEngines, RowsAreReadOnDemand) {
 
 // Buffered rows give back the values as read (texts, the empty text as null, dates, blobs), also around
 // changes to rows of later packets and after those changes are cancelled.
+TEST_F(DataSetFixture, AQueryOpenedAgainAfterItsTableChangedShapeShowsTheNewColumns) {
+    conn->execNative(QStringLiteral("CREATE TABLE TALVO__FORMA(A NUMBER, B VARCHAR2(10));"
+                                    "INSERT INTO TALVO__FORMA VALUES (1, 'um');"));
+    TQuery* q = query(QStringLiteral("select * from talvo.forma"));
+    const auto shape = [q] {
+        QStringList out;
+        for (TField* f : q->fieldList())
+            out << QStringLiteral("%1:%2:%3").arg(f->FieldName()).arg(f->DataType()).arg(f->Size());
+        return out.join(QLatin1Char(' '));
+    };
+    q->Open();
+    const QString before = shape();
+    q->Close();
+    q->Open(); // the same statement again, nothing changed
+    EXPECT_EQ(shape(), before);
+    q->Close();
+
+    // A computed column takes its type from the first row of each run.
+    TQuery* computed = query(QStringLiteral("select coalesce(b, a) as v from talvo.forma"));
+    computed->Open();
+    EXPECT_EQ(computed->Fields(0)->DataType(), ftString);
+    computed->Close();
+    conn->execNative(QStringLiteral("UPDATE TALVO__FORMA SET B = NULL;"));
+    computed->Open();
+    EXPECT_EQ(computed->Fields(0)->DataType(), ftFloat);
+    computed->Close();
+
+    conn->execNative(QStringLiteral("DROP TABLE TALVO__FORMA;"
+                                    "CREATE TABLE TALVO__FORMA(A NUMBER, B DATE, C VARCHAR2(5));"
+                                    "INSERT INTO TALVO__FORMA VALUES (2, '2024-03-05 00:00:00', 'dois');"));
+    q->Open();
+    EXPECT_EQ(shape(), QStringLiteral("A:%1:0 B:%2:0 C:%3:5").arg(ftFloat).arg(ftDateTime).arg(ftString));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("B"))->AsDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("C"))->AsString(), "dois");
+}
+
 TEST_F(DataSetFixture, BufferedRowsKeepTheirValuesThroughChangesAndCancel) {
     conn->execNative(QStringLiteral(
         "CREATE TABLE TALVO__LINHAS(N NUMBER, NOME VARCHAR2(20), DATA DATE, FOTO BLOB);"
@@ -584,6 +620,37 @@ TEST_P(DataSetOnBothEngines, ParametersByNameAndPositionWithTypes) {
     upd->ParamByName(QStringLiteral("c")).setAsFloat(1);
     upd->ExecSQL();
     EXPECT_EQ(upd->RowsAffected(), 1);
+}
+
+TEST_F(DataSetFixture, StatementsRunInTurnAndAfterARollbackWriteWhatEachSays) {
+    conn->execNative(QStringLiteral("CREATE TABLE TALVO__VEZ(ID NUMBER, V NUMBER);"
+                                    "INSERT INTO TALVO__VEZ VALUES (1, 0), (2, 0), (3, 0);"));
+    TQuery* plain = query(QStringLiteral("update talvo.vez set v = :v where id = :id"), "Q_Plain");
+    TQuery* tenfold = query(QStringLiteral("update talvo.vez set v = :v * 10 where id = :id"), "Q_Tenfold");
+    const auto run = [](TQuery* q, double id, double v) {
+        q->ParamByName(QStringLiteral("id")).setAsFloat(id);
+        q->ParamByName(QStringLiteral("v")).setAsFloat(v);
+        q->ExecSQL();
+        return q->RowsAffected();
+    };
+    const auto values = [this] {
+        QStringList out;
+        auto c = conn->query(QStringLiteral("select v from talvo.vez order by id"));
+        while (c->next())
+            out << c->value(0).asString();
+        return out.join(QLatin1Char(' '));
+    };
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(run(plain, i, i), 1);
+        EXPECT_EQ(run(tenfold, 4 - i, i), 1);
+    }
+    EXPECT_EQ(values(), "30 20 3");
+    database->StartTransaction();
+    EXPECT_EQ(run(plain, 1, 7), 1);
+    database->Rollback();
+    EXPECT_EQ(run(plain, 2, 8), 1);
+    EXPECT_EQ(run(tenfold, 3, 9), 1);
+    EXPECT_EQ(values(), "30 8 90");
 }
 
 TEST_F(DataSetFixture, ADatabaseWithoutHandleOpensItsOwnConnectionAndRunsAfterConnect) {

@@ -50,6 +50,18 @@ bool looksLikeDateTime(const char* text, int length);
 Variant valueFromSqlite(sqlite3_value* value);
 void resultToSqlite(sqlite3_context* context, const Variant& value);
 
+// The columns of a query's result as a cursor learns them from the statement: names, declared types and
+// sizes. It stays with the prepared statement between runs while the statement is not prepared again
+// (as SQLite does after a change of the schema). A computed column has no declared type: each run takes
+// it from the column's value in its first row.
+struct ColumnLayout {
+    QStringList names;
+    QList<TFieldType> types; // ftString for a computed column
+    QList<int> sizes;
+    QList<int> computed; // the columns without a declared type
+    int reprepares = 0;  // the statement's count of preparations again when the layout was learned
+};
+
 struct ConnectionPrivate {
     Connection* q = nullptr;
     sqlite3* db = nullptr;
@@ -58,23 +70,32 @@ struct ConnectionPrivate {
     QHash<QString, Variant> state;
     // Prepared statements not in use, by translated statement and piece; the entry keeps the
     // translation alive so that its address stays a valid key.
+    struct IdleStatement {
+        sqlite3_stmt* stmt = nullptr;
+        std::shared_ptr<const ColumnLayout> columns;
+    };
     struct IdleStatements {
         std::shared_ptr<const TranslatedStatement> owner;
-        std::vector<sqlite3_stmt*> statements;
+        std::vector<IdleStatement> statements;
     };
     QHash<QPair<quintptr, qsizetype>, IdleStatements> idle;
     QSet<CursorPrivate*> cursors;      // cursors still stepping
     QSet<RepeatedStatement*> repeated; // statements kept between runs (cached or taken)
     // The statements of texts run again and again, not in use, by text.
     std::unordered_map<QString, std::unique_ptr<RepeatedStatement>> cached;
+    // The one given back last, outside the map: a text run in a loop is found without hashing it.
+    std::unique_ptr<RepeatedStatement> recent;
     std::exception_ptr pendingError; // thrown by a routine inside a statement
     int blockDepth = 0;
 
     ~ConnectionPrivate();
 
-    sqlite3_stmt* acquire(const std::shared_ptr<const TranslatedStatement>& statement, qsizetype piece);
+    // A prepared statement for a piece of `statement`: an idle one (with the column layout it keeps in
+    // `columns`, when asked) or a new one.
+    sqlite3_stmt* acquire(const std::shared_ptr<const TranslatedStatement>& statement, qsizetype piece,
+                          std::shared_ptr<const ColumnLayout>* columns = nullptr);
     void release(const std::shared_ptr<const TranslatedStatement>& statement, qsizetype piece,
-                 sqlite3_stmt* stmt);
+                 sqlite3_stmt* stmt, std::shared_ptr<const ColumnLayout> columns = nullptr);
     sqlite3_stmt* prepare(const QString& sql);
     void bind(sqlite3_stmt* stmt, const std::vector<Variant>& values);
     // Binds one value to the 1-based parameter `index`.
