@@ -365,8 +365,11 @@ std::unique_ptr<Connection> Connection::open(const QString& path) {
         return std::unique_ptr<Connection>(new Connection(std::move(d)));
     }
     const QByteArray file = path.toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &d->db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    // A connection serves one thread at a time (the library's), so SQLite's lock around each call is
+    // left out.
+    const int rc = sqlite3_open_v2(
+        file.constData(), &d->db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             d->db ? QString::fromUtf8(sqlite3_errmsg(d->db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -441,7 +444,12 @@ void RepeatedStatement::drop() {
 
 bool RepeatedStatement::prepare(ConnectionPrivate& d, const QString& sql, qsizetype count,
                                 const std::function<QString(qsizetype)>& nameAt) {
-    if (ready(d, sql, count)) return true;
+    if (ready(d, sql, count)) {
+        // Another object with the same text (a window opened again): share its characters, so that the
+        // next runs find them at the same address instead of comparing them.
+        if (text.constData() != sql.constData()) text = sql;
+        return true;
+    }
     if (traceActive()) return false;
     const int current = routineGeneration();
     drop();
