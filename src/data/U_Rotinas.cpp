@@ -1,6 +1,7 @@
 #include "data/U_Rotinas.h"
 
 #include "core/Exception.h"
+#include "core/TextTrim.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
@@ -24,17 +25,6 @@ std::unique_ptr<TQuery> newQuery() {
     auto query = std::make_unique<TQuery>();
     query->setDatabaseName(QStringLiteral("Data_Base"));
     return query;
-}
-
-// Blanks and control characters at both ends go, as the names arrive from many callers.
-QString trimControls(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 // The rule of HabilitaControles for one kind of control, matched by class and every class derived from it.
@@ -122,7 +112,8 @@ Variant GetConfig(const QString& coluna) {
 }
 
 double ProximoSequencial(const QString& sequencia) {
-    const QString nome = trimControls(sequencia);
+    // Blanks and control characters at both ends go, as the names arrive from many callers.
+    const QString nome = talvo::Trim(sequencia);
     try {
         auto query = newQuery();
         query->SQL().add(QStringLiteral("SELECT ") + nome + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));

@@ -1,6 +1,7 @@
 #include "waybill/U_Impressao_Frete_CTRC.h"
 
 #include "core/Exception.h"
+#include "core/TextTrim.h"
 #include "db/TField.h"
 #include "db/TQuery.h"
 #include "dotmatrix/TRDprint.h"
@@ -217,13 +218,7 @@ TParteFrete TImpressaoFreteCTRC::Destinatario() const {
 }
 
 QString ObservacaoEmUmaLinha(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    QString line = text.mid(begin, end - begin);
+    QString line = talvo::Trim(text);
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return line;
