@@ -25,36 +25,32 @@ struct Sections {
     int count = 0;
 };
 
+// Where the section that starts at `from` ends: the next ';' outside quoted text, or the mask's end.
+qsizetype sectionEnd(QStringView mask, qsizetype from) {
+    QChar quote;
+    for (qsizetype i = from; i < mask.size(); ++i) {
+        const QChar c = mask[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (isQuote(c)) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            return i;
+        }
+    }
+    return mask.size();
+}
+
 Sections splitSections(QStringView mask) {
     Sections sections;
     qsizetype start = 0;
-    QChar quote;
-    for (qsizetype i = 0; i < mask.size() && sections.count < 2; ++i) {
-        const QChar c = mask[i];
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (isQuote(c)) {
-            quote = c;
-        } else if (c == QLatin1Char(';')) {
-            sections.part[sections.count++] = mask.sliced(start, i - start);
-            start = i + 1;
-        }
+    for (;;) {
+        const qsizetype end = sectionEnd(mask, start);
+        sections.part[sections.count++] = mask.sliced(start, end - start);
+        // Anything after the third section is left out.
+        if (end == mask.size() || sections.count == 3) break;
+        start = end + 1;
     }
-    // The last section runs to the next ';' outside quotes, or to the end.
-    quote = QChar();
-    qsizetype end = mask.size();
-    for (qsizetype i = start; i < mask.size(); ++i) {
-        const QChar c = mask[i];
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (isQuote(c)) {
-            quote = c;
-        } else if (c == QLatin1Char(';')) {
-            end = i;
-            break;
-        }
-    }
-    sections.part[sections.count++] = mask.sliced(start, end - start);
     return sections;
 }
 
