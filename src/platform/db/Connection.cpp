@@ -532,11 +532,7 @@ CachedStatement Connection::takeStatement(const QString& sql, qsizetype paramCou
                                           const std::function<QString(qsizetype)>& nameAt) {
     if (m_d->pg) return {};
     std::unique_ptr<RepeatedStatement> statement;
-    // The caller passes the same text object run after run: same characters at the same address.
-    const auto sameText = [&sql](const QString& text) {
-        return text.size() == sql.size() && (text.constData() == sql.constData() || text == sql);
-    };
-    if (m_d->recent && sameText(m_d->recent->text)) {
+    if (m_d->recent && m_d->recent->hasText(sql)) {
         statement = std::move(m_d->recent);
     } else if (auto it = m_d->cached.find(sql); it != m_d->cached.end()) {
         statement = std::move(it->second);

@@ -154,8 +154,8 @@ void CursorPrivate::learnColumns() {
     types = layout->types;
     sizes = layout->sizes;
     // A computed column: its value in the first row tells the type.
+    if (!firstPending) return;
     for (const int i : layout->computed) {
-        if (!firstPending) continue;
         switch (sqlite3_column_type(stmt, i)) {
         case SQLITE_INTEGER:
         case SQLITE_FLOAT:

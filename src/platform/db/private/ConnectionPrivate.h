@@ -142,11 +142,13 @@ struct RepeatedStatement {
     // Whether the statement prepared last is still the one to run `sql` on `d` for `count` parameters
     // (then prepare() need not be called).
     bool ready(const ConnectionPrivate& d, const QString& sql, qsizetype count) const {
-        // The caller passes the same text object run after run: same characters at the same address.
-        const bool sameText =
-            text.size() == sql.size() && (text.constData() == sql.constData() || text == sql);
-        return stmt && conn == &d && sameText && targets.size() == static_cast<size_t>(count) &&
+        return stmt && conn == &d && hasText(sql) && targets.size() == static_cast<size_t>(count) &&
                !traceActive() && generation == routineGeneration();
+    }
+    // Whether the statement is the one of `sql`. The caller passes the same text object run after run:
+    // same characters at the same address, found without comparing them.
+    bool hasText(const QString& sql) const {
+        return text.size() == sql.size() && (text.constData() == sql.constData() || text == sql);
     }
     // Binds the value of the caller's parameter `param` to the slot it fills. Every run binds the
     // values of all the caller's parameters first.
