@@ -4,6 +4,7 @@
 # With a PostgreSQL test cluster's folder (tests/support/pg-cluster.sh) the database is one of the
 # cluster's, named after the work folder, created anew; otherwise a file in the work folder.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 host=$1 plugin=$2 script=$3 work=$4 cluster=${5:-}
 
 rm -rf "$work"
@@ -18,10 +19,8 @@ while IFS= read -r e; do export "${e?}"; done < <(sed -n 's/^# env: //p' "$scrip
 # A fresh demo database (the host creates none for a named --db).
 db=$work/host.db
 if [ -n "$cluster" ]; then
-  admin=$(cat "$cluster/url")
-  name=e2e_$(basename "$work" | tr -c 'a-zA-Z0-9_\n' '_' | tr 'A-Z' 'a-z')
-  PGOPTIONS="-c client_min_messages=warning" psql -X -q -v ON_ERROR_STOP=1 "$admin" -c "DROP DATABASE IF EXISTS $name WITH (FORCE)" -c "CREATE DATABASE $name"
-  db=${admin%/*}/$name
+  source "$here/server-database.sh"
+  db=$(server_database "$cluster" "$work")
 fi
 "$(dirname "$host")/talvo-sql" --init "$db" >/dev/null
 # "# server-setup: STATEMENT" lines prepare a server's database beyond the demo (the server's own SQL).

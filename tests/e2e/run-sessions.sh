@@ -6,6 +6,7 @@
 # which checks what the sessions left behind. A host that does not end within the time limit fails the
 # run as a hang.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 host=$1 plugin=$2 folder=$3 work=$4 cluster=$5
 limit=${TALVO_SESSIONS_LIMIT:-240}
 
@@ -13,11 +14,9 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 
-admin=$(cat "$cluster/url")
-name=e2e_$(basename "$work" | tr -c 'a-zA-Z0-9_\n' '_' | tr 'A-Z' 'a-z')
+source "$here/server-database.sh"
+db=$(server_database "$cluster" "$work")
 export PGOPTIONS="-c client_min_messages=warning"
-psql -X -q -v ON_ERROR_STOP=1 "$admin" -c "DROP DATABASE IF EXISTS $name WITH (FORCE)" -c "CREATE DATABASE $name"
-db=${admin%/*}/$name
 "$(dirname "$host")/talvo-sql" --init "$db" >/dev/null
 [ -f "$folder/setup.sql" ] && psql -X -q -v ON_ERROR_STOP=1 "$db" -f "$folder/setup.sql" >/dev/null
 
