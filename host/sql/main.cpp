@@ -1,5 +1,6 @@
 // talvo-sql --db FILE|postgresql://... [--trace FILE] ["statement"]
 // talvo-sql --init FILE|postgresql://...
+// talvo-sql --db FILE|postgresql://... --check-types
 //
 // Runs statements of the host's dialect against a host database, as the database's own command-line
 // tool would: the statement given, or the statements read from standard input, each ended by a line
@@ -8,6 +9,7 @@
 #include "db/Connection.h"
 #include "db/StatementTrace.h"
 #include "host/db/HostDatabase.h"
+#include "host/db/StoredTypes.h"
 #include "host/sql/SqlRunner.h"
 #include "host/sql/StatementReader.h"
 
@@ -27,10 +29,12 @@ constexpr int kUsage = 2;
 const char* const kUsageText =
     "Uso: talvo-sql --db ARQUIVO [--trace ARQUIVO] [--local-numbers] [\"comando\"]\n"
     "     talvo-sql --init ARQUIVO|postgresql://...\n"
+    "     talvo-sql --db ARQUIVO --check-types\n"
     "Sem comando, lê os comandos da entrada padrão, cada um terminado por uma "
     "linha contendo apenas \"/\".\n"
     "--local-numbers escreve os números com o separador decimal do usuário (o do sistema; a "
-    "vírgula quando o sistema não define nenhum).\n";
+    "vírgula quando o sistema não define nenhum).\n"
+    "--check-types lista as colunas numéricas ou de data que guardam valores de outro tipo.\n";
 
 struct Options {
     QString db;
@@ -39,6 +43,7 @@ struct Options {
     QString statement;
     bool hasStatement = false;
     bool localNumbers = false;
+    bool checkTypes = false;
 };
 
 bool parse(const QStringList& args, Options& options) {
@@ -57,6 +62,8 @@ bool parse(const QStringList& args, Options& options) {
             if (!value(options.trace)) return false;
         } else if (arg == QLatin1String("--local-numbers")) {
             options.localNumbers = true;
+        } else if (arg == QLatin1String("--check-types")) {
+            options.checkTypes = true;
         } else if (arg.startsWith(QLatin1String("--")) || options.hasStatement) {
             return false;
         } else {
@@ -64,7 +71,8 @@ bool parse(const QStringList& args, Options& options) {
             options.hasStatement = true;
         }
     }
-    if (!options.init.isEmpty()) return options.db.isEmpty() && !options.hasStatement;
+    if (!options.init.isEmpty()) return options.db.isEmpty() && !options.hasStatement && !options.checkTypes;
+    if (options.checkTypes) return !options.db.isEmpty() && !options.hasStatement;
     return !options.db.isEmpty();
 }
 
@@ -81,6 +89,12 @@ int runStatements(const Options& options, QTextStream& out, QTextStream& err) {
         return kFailed;
     }
     auto connection = talvo::db::Connection::open(options.db);
+    if (options.checkTypes) {
+        const QStringList wrong = talvo::hostdb::StoredTypes::mismatches(*connection);
+        for (const QString& line : wrong)
+            out << line << '\n';
+        return wrong.isEmpty() ? 0 : kFailed;
+    }
     talvo::hostsql::SqlRunner runner(*connection, out);
     if (options.localNumbers) runner.setNationalNumbers(talvo::FormatSettings::fromLocale());
     const QStringList statements = options.hasStatement

@@ -55,6 +55,12 @@ in_order() {
     line_no=$((line_no + found))
   done < "$wanted"
 }
+# Whatever the script did, every NUMBER and DATE column still holds only numbers and dates.
+if ! "$(dirname "$host")/talvo-sql" --db "$db" --check-types >types.txt; then
+  echo "values of another kind stored:"
+  cat types.txt
+  exit 1
+fi
 [ -f "${script%.script}.expected" ] && in_order "${script%.script}.expected" transcript.txt
 [ -f "${script%.script}.trace" ] && in_order "${script%.script}.trace" trace.sql
 # "# check: COMMAND" lines run in the work folder once the script has passed (files it wrote, say).

@@ -59,4 +59,9 @@ if [ $status -ne 0 ]; then
   report final $status
   exit 1
 fi
+if ! "$(dirname "$host")/talvo-sql" --db "$db" --check-types >"$work/types.txt"; then
+  echo "values of another kind stored:"
+  cat "$work/types.txt"
+  exit 1
+fi
 exit 0

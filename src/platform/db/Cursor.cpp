@@ -1,6 +1,7 @@
 #include "db/Cursor.h"
 
 #include "ConnectionPrivate.h"
+#include "ExpressionType.h"
 #include "PgCursor.h"
 #include "RowBlock.h"
 #include "db/SqlTranslator.h"
@@ -98,27 +99,6 @@ struct CursorPrivate {
 
 namespace {
 
-// Whether `text` holds `upper` (capitals) in any case: declared types are short ASCII words.
-bool containsWord(std::string_view text, std::string_view upper) {
-    for (size_t at = 0; at + upper.size() <= text.size(); ++at) {
-        size_t i = 0;
-        while (i < upper.size() && (text[at + i] & ~0x20) == upper[i])
-            ++i;
-        if (i == upper.size()) return true;
-    }
-    return false;
-}
-
-TFieldType typeFromDeclared(std::string_view t) {
-    if (containsWord(t, "CLOB")) return ftMemo;
-    if (containsWord(t, "BLOB") || containsWord(t, "RAW")) return ftBlob;
-    if (containsWord(t, "DATE") || containsWord(t, "TIME")) return ftDateTime;
-    if (containsWord(t, "NUM") || containsWord(t, "INT") || containsWord(t, "REAL") ||
-        containsWord(t, "DEC") || containsWord(t, "FLOAT") || containsWord(t, "DOUBLE"))
-        return ftFloat;
-    return ftString;
-}
-
 int sizeFromDeclared(std::string_view declared) {
     const size_t open = declared.find('(');
     if (open == std::string_view::npos) return 0;
@@ -144,8 +124,10 @@ void CursorPrivate::learnColumns() {
             if (!statement->quotedNames.contains(name)) name = std::move(name).toUpper();
             learned->names << std::move(name);
             const char* declared = sqlite3_column_decltype(stmt, i);
-            if (!declared) learned->computed << i;
-            learned->types << (declared ? typeFromDeclared(declared) : ftString);
+            // A computed column has the type its expression tells, or else the one its first row shows.
+            const TFieldType told = declared ? ftUnknown : statement->expressionTypes.value(i, ftUnknown);
+            if (!declared && told == ftUnknown) learned->computed << i;
+            learned->types << (declared ? typeFromDeclared(declared) : told != ftUnknown ? told : ftString);
             learned->sizes << (declared ? sizeFromDeclared(declared) : 0);
         }
         layout = std::move(learned);

@@ -83,6 +83,13 @@ QString checks(const QList<QStringList>& columns, const QString& table, bool upd
                                   ? QStringLiteral("CASE WHEN NEW.%1 IS NOT OLD.%1 THEN NEW.%1 END").arg(name)
                                   : QStringLiteral("NEW.") + name;
         const QString label = quoted(oracleColumn(table, column.value(1)), QLatin1Char('\''));
+        if (limit.kind == 'F' || limit.kind == 'D') {
+            calls << QStringLiteral("%1(%2, %3)")
+                         .arg(limit.kind == 'F' ? QLatin1String("talvo_check_number")
+                                                : QLatin1String("talvo_check_date"),
+                              label, value);
+            continue;
+        }
         calls << (limit.kind == 'T' ? QStringLiteral("talvo_check_size(%1, %2, NULL, %3)")
                                           .arg(label)
                                           .arg(limit.length)
@@ -128,9 +135,18 @@ DeclaredSizes::Limit DeclaredSizes::limitOf(const QString& declaredType) {
         QStringLiteral("^\\s*(N?VARCHAR2?|N?CHAR|VARCHAR|NUMBER|NUMERIC|DECIMAL)\\s*\\(\\s*(\\d+)\\s*(?:CHAR|"
                        "BYTE)?\\s*(?:,\\s*(-?\\d+)\\s*)?\\)"),
         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression unsized(
+        QStringLiteral("^\\s*(NUMBER|NUMERIC|DECIMAL|INTEGER|INT|FLOAT|REAL|DOUBLE PRECISION|DATE)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
     const auto m = sized.match(declaredType);
     Limit limit;
-    if (!m.hasMatch()) return limit;
+    if (!m.hasMatch()) {
+        const auto plain = unsized.match(declaredType);
+        if (plain.hasMatch())
+            limit.kind =
+                plain.captured(1).compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0 ? 'D' : 'F';
+        return limit;
+    }
     const QString type = m.captured(1).toUpper();
     bool ok = false;
     const qint64 size = m.captured(2).left(12).toLongLong(&ok);

@@ -861,6 +861,29 @@ void checkSize(sqlite3_context* c, int, sqlite3_value** argv) {
     });
 }
 
+// talvo_check_number(column, value) for a NUMBER column: the column's affinity has already made a
+// number of every text that reads as one, so a text left is none (ORA-01722).
+void checkNumber(sqlite3_context* c, int, sqlite3_value** argv) {
+    guarded(c, [&] {
+        sqlite3_result_null(c);
+        if (sqlite3_value_type(argv[1]) == SQLITE_TEXT || sqlite3_value_type(argv[1]) == SQLITE_BLOB)
+            invalidNumber();
+    });
+}
+
+// talvo_check_date(column, value) for a DATE column: null, or a text of the layer's date form.
+void checkDate(sqlite3_context* c, int, sqlite3_value** argv) {
+    guarded(c, [&] {
+        sqlite3_result_null(c);
+        const int type = sqlite3_value_type(argv[1]);
+        if (type == SQLITE_NULL) return;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+        const int size = sqlite3_value_bytes(argv[1]);
+        if (type != SQLITE_TEXT || size != 19 || !looksLikeDateTime(text, size))
+            throw EDatabaseError(QStringLiteral("ORA-01861: literal does not match format string"));
+    });
+}
+
 void tooFewArguments(sqlite3_context* c, int, sqlite3_value**) {
     sqlite3_result_error(c, "ORA-00909: invalid number of arguments", -1);
 }
@@ -904,6 +927,8 @@ void registerSqlFunctions(ConnectionPrivate& d) {
         {"LPAD", 2, 3, pad<true>, true},
         {"RPAD", 2, 3, pad<false>, true},
         {"talvo_check_size", 4, 4, checkSize, true},
+        {"talvo_check_number", 2, 2, checkNumber, true},
+        {"talvo_check_date", 2, 2, checkDate, true},
     };
     const auto add = [&](const char* name, int args, Function function, bool deterministic) {
         const int flags = SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0);

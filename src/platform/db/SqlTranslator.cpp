@@ -1,5 +1,6 @@
 #include "db/SqlTranslator.h"
 
+#include "ExpressionType.h"
 #include "OuterJoinRewriter.h"
 #include "SqlFunctions.h"
 #include "SqlLexer.h"
@@ -553,6 +554,12 @@ QString Translator::emitSelectList(const Seq& s, qsizetype from, qsizetype to) {
             lastSig >= first && (s[first].token.kind == SqlToken::String ||
                                  (s[first].isWord("TO_CHAR") && second >= 0 && s[second].group));
         if (text && !starSeen) m_out.textColumns.insert(column);
+        if (!starSeen && lastSig >= first) {
+            qsizetype exprLast = hasAlias ? prev : lastSig;
+            if (hasAlias && s[exprLast].isWord("AS")) exprLast = prevSig(s, exprLast);
+            const TFieldType type = expressionType(s, first, exprLast);
+            if (type != ftUnknown) m_out.expressionTypes.insert(column, type);
+        }
         ++column;
     };
     for (qsizetype k = from; k < to; ++k) {

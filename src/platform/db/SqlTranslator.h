@@ -1,5 +1,8 @@
 #pragma once
 
+#include "db/TFieldType.h"
+
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -64,6 +67,9 @@ struct TranslatedStatement {
     QSet<QString> quotedNames;
     // Result columns (0-based) that are texts whatever they hold (a literal, TO_CHAR).
     QSet<int> textColumns;
+    // Result columns (0-based) whose expression tells their type (a CAST, TO_DATE, COUNT ...): the
+    // type of such a computed column whether or not rows come back.
+    QHash<int, TFieldType> expressionTypes;
     // SET ROLE only.
     QString roleName;
     QString rolePassword;

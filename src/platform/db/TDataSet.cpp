@@ -519,6 +519,7 @@ void TDataSet::Edit() {
 void TDataSet::Post() {
     checkActive(this);
     if (!d->editing()) return;
+    emit updateRecord();
     emit BeforePost(this);
     for (TField* f : d->fields)
         if (f->Required() && d->editValues[f->Index()].isNull())

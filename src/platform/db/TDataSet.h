@@ -151,6 +151,9 @@ signals:
     // Notifications for data sources (and through them data-aware controls).
     void stateChanged();
     void dataChanged(talvo::db::TField* field); // nullptr: the current record or the whole set changed
+    // Post asks the controls to write what they still hold typed and unwritten; a control that
+    // cannot (a refused value) throws, and nothing is posted.
+    void updateRecord();
 
 public:
     // A column of the result, as the concrete dataset reports it when it opens.

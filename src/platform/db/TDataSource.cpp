@@ -8,6 +8,7 @@ void TDataSource::setDataSet(TDataSet* dataSet) {
     if (dataSet == m_dataSet) return;
     disconnect(m_stateConnection);
     disconnect(m_dataConnection);
+    disconnect(m_updateConnection);
     disconnect(m_destroyedConnection);
     m_dataSet = dataSet;
     connectDataSet();
@@ -33,6 +34,9 @@ void TDataSource::connectDataSet() {
     });
     m_dataConnection = connect(m_dataSet, &TDataSet::dataChanged, this, [this](TField* field) {
         if (m_enabled) emit DataChange(this, field);
+    });
+    m_updateConnection = connect(m_dataSet, &TDataSet::updateRecord, this, [this] {
+        if (m_enabled) emit UpdateData(this);
     });
     m_destroyedConnection = connect(m_dataSet, &QObject::destroyed, this, [this] {
         m_dataSet = nullptr;

@@ -26,6 +26,8 @@ signals:
     void StateChange(talvo::db::TDataSource* source);
     // A field's value changed (field given) or the record or the whole set changed (nullptr).
     void DataChange(talvo::db::TDataSource* source, talvo::db::TField* field);
+    // The dataset is about to post: linked controls write their pending values (and may throw).
+    void UpdateData(talvo::db::TDataSource* source);
 
 private:
     void connectDataSet();
@@ -33,6 +35,7 @@ private:
     bool m_enabled = true;
     QMetaObject::Connection m_stateConnection;
     QMetaObject::Connection m_dataConnection;
+    QMetaObject::Connection m_updateConnection;
     QMetaObject::Connection m_destroyedConnection;
 };
 

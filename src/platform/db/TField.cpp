@@ -40,14 +40,19 @@ void TField::setValue(const Variant& value) {
         converted = convert(value);
     } catch (const EDatabaseError&) {
         throw;
-    } catch (const talvo::Exception& e) {
-        throw EConvertError(
-            QStringLiteral("'%1' is not a valid value for field '%2'").arg(value.asString(), m_fieldName));
+    } catch (const talvo::Exception&) {
+        refuseValue(value.asString());
     }
     d.editValues[m_index] = converted;
     d.editModified = true;
     if (m_dataType == ftBlob || m_dataType == ftMemo) m_modified = true;
     d.notifyData(this);
+}
+
+void TField::refuseValue(const QString& typed) const {
+    // The user reads this: the value as typed and the field by its title.
+    throw EConvertError(QStringLiteral("\"%1\" não é um valor válido para o campo \"%2\".")
+                            .arg(typed.trimmed(), DisplayLabel()));
 }
 
 void TField::setAsString(const QString& value) {

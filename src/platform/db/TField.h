@@ -63,7 +63,11 @@ public:
     std::int64_t AsInteger() const { return Value().asInteger(); }
     QDateTime AsDateTime() const { return Value().asDateTime(); }
     bool AsBoolean() const { return Value().asBool(); }
+    // A text as a user typed it: a number read in the national format (thousands points, decimal
+    // comma), a date as dd/mm/yyyy; refused as refuseValue() says when it cannot be read whole.
     void setAsString(const QString& value);
+    // Throws the EConvertError that names the typed text and the field for the user.
+    [[noreturn]] void refuseValue(const QString& typed) const;
     void setAsFloat(double value) { setValue(Variant(value)); }
     void setAsInteger(std::int64_t value) { setValue(Variant(value)); }
     void setAsDateTime(const QDateTime& value) { setValue(Variant(value)); }

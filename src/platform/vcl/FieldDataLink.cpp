@@ -13,6 +13,7 @@ FieldDataLink::FieldDataLink(QObject* control) : QObject(control) {}
 void FieldDataLink::setDataSource(TDataSource* source) {
     disconnect(m_data);
     disconnect(m_state);
+    disconnect(m_update);
     m_source = source;
     if (source) {
         m_data = connect(source, &TDataSource::DataChange, this,
@@ -20,6 +21,9 @@ void FieldDataLink::setDataSource(TDataSource* source) {
         m_state = connect(source, &TDataSource::StateChange, this, [this] {
             if (onDataChange && !m_entering) onDataChange();
             if (onStateChange) onStateChange();
+        });
+        m_update = connect(source, &TDataSource::UpdateData, this, [this] {
+            if (onUpdateData) onUpdateData();
         });
     }
     if (onDataChange) onDataChange();

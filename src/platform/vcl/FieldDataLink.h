@@ -37,6 +37,8 @@ public:
 
     // Called when the control must show the field again (record moved, value changed, opened, closed).
     std::function<void()> onDataChange;
+    // Called when the dataset is about to post: the control writes what it still holds typed.
+    std::function<void()> onUpdateData;
     // Called when the dataset's state changed (after onDataChange where both apply).
     std::function<void()> onStateChange;
 
@@ -47,6 +49,7 @@ private:
     QString m_fieldName;
     QMetaObject::Connection m_data;
     QMetaObject::Connection m_state;
+    QMetaObject::Connection m_update;
     bool m_entering = false;
 };
 

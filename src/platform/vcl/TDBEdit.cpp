@@ -1,5 +1,7 @@
 #include "vcl/TDBEdit.h"
 
+#include "core/Exception.h"
+
 #include <QLineEdit>
 
 namespace talvo::vcl {
@@ -11,6 +13,12 @@ TDBEdit::TDBEdit(QWidget* parent) : TCustomEdit(Kind::SingleLine, parent), m_lin
     };
     m_link->onStateChange = [this] {
         if (!m_link->Editing()) m_modified = false;
+    };
+    // A post takes what is still typed here (a button that takes no focus saves without an exit). A
+    // text refused as the user left the edit stops the post without telling the user a second time.
+    m_link->onUpdateData = [this] {
+        if (m_refused && m_modified) talvo::Abort();
+        UpdateRecord();
     };
 }
 
@@ -33,6 +41,13 @@ void TDBEdit::writeField(const QString& text) {
 }
 
 void TDBEdit::showField() {
+    m_refused = false;
+    // Without a length of its own the edit takes no more characters than the text column holds.
+    if (MaxLength() == 0) {
+        talvo::db::TField* f = Field();
+        const bool sized = f && f->DataType() == talvo::db::ftString && f->Size() > 0;
+        lineEdit()->setMaxLength(sized ? f->Size() : 32767);
+    }
     m_showing = true;
     setText(fieldText(Focused()));
     m_showing = false;
@@ -40,6 +55,7 @@ void TDBEdit::showField() {
 }
 
 void TDBEdit::textChanged() {
+    if (!m_showing) m_refused = false;
     if (!m_showing && !m_modified) {
         // Marked first: entering edit state notifies the controls, which must not undo the typing.
         m_modified = true;
@@ -69,6 +85,7 @@ void TDBEdit::doExit() {
         UpdateRecord();
     } catch (...) {
         // Keep the user in the edit with the typed text to correct it.
+        m_refused = true;
         setFocus(Qt::OtherFocusReason);
         throw;
     }

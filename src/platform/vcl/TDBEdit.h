@@ -43,6 +43,7 @@ private:
     FieldDataLink* m_link;
     bool m_modified = false;
     bool m_showing = false;
+    bool m_refused = false; // the typed text was refused as the user left the edit
 };
 
 } // namespace talvo::vcl

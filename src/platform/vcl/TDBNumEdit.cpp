@@ -2,10 +2,9 @@
 
 #include "core/Exception.h"
 #include "core/FormatFloat.h"
-#include "core/FormatSettings.h"
+#include "core/NumberText.h"
 
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 namespace talvo::vcl {
 
@@ -16,10 +15,6 @@ TDBNumEdit::TDBNumEdit(QWidget* parent) : TDBEdit(parent) {
 
 void TDBNumEdit::setDecimals(int decimals) {
     m_decimals = std::max(0, decimals);
-    const QChar sep = FormatSettings::defaults().decimalSeparator;
-    const QString pattern = m_decimals > 0 ? QStringLiteral("-?\\d*(\\%1\\d{0,%2})?").arg(sep).arg(m_decimals)
-                                           : QStringLiteral("-?\\d*");
-    lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), lineEdit()));
     showField();
 }
 
@@ -41,18 +36,20 @@ QString TDBNumEdit::fieldText(bool focused) const {
 }
 
 double TDBNumEdit::Value() const {
-    QString text = Text();
-    text.remove(FormatSettings::defaults().thousandSeparator);
-    text.replace(FormatSettings::defaults().decimalSeparator, QLatin1Char('.'));
-    return text.toDouble();
+    double value = 0;
+    return TryStrToFloat(Text(), value) ? value : 0;
 }
 
+// The typed text is read whole, with no more decimals than the edit shows, or refused with the
+// value and the field named; the field then keeps what it held.
 void TDBNumEdit::writeField(const QString& text) {
-    if (text.trimmed().isEmpty() || text == QLatin1String("-")) {
+    if (text.trimmed().isEmpty()) {
         Field()->Clear();
         return;
     }
-    Field()->setAsFloat(Value());
+    double value = 0;
+    if (!TryStrToFloat(text, value) || DecimalPlaces(text) > m_decimals) Field()->refuseValue(text);
+    Field()->setAsFloat(value);
 }
 
 } // namespace talvo::vcl

@@ -6,8 +6,9 @@ namespace talvo::vcl {
 
 // A data-aware edit of a number with a fixed number of Decimals. While it has the focus it shows the
 // plain number ("1234,50"); without the focus, with ShowSeparator, it groups thousands ("1.234,50"),
-// with the running format settings. Only digits, the decimal separator and a leading minus can be typed;
-// an empty text stores null.
+// with the running format settings. What the user types is read on exit as TryStrToFloat reads it,
+// with at most Decimals decimals, or refused with the value and the field named; an empty text stores
+// null.
 class TDBNumEdit : public TDBEdit {
     Q_OBJECT
     Q_PROPERTY(int Decimals READ Decimals WRITE setDecimals)

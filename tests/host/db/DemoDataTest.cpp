@@ -5,6 +5,7 @@
 #include "DeclaredSizes.h"
 #include "db/EDatabaseError.h"
 #include "host/db/HostDatabase.h"
+#include "host/db/StoredTypes.h"
 
 #include <QDir>
 #include <QImage>
@@ -678,6 +679,25 @@ TEST_F(DemoDataTest, EveryValueFitsItsDeclaredSize) {
 }
 
 } // namespace
+
+// The check run after every end-to-end script: a clean database passes, a text planted in a NUMBER
+// column and a bare date in a DATE column are both named.
+TEST(StoredTypesTest, NamesNumberAndDateColumnsHoldingAnotherKind) {
+    auto db = hostdb::openMemoryDatabase(true);
+    EXPECT_EQ(hostdb::StoredTypes::mismatches(*db), QStringList());
+    db->execNative(QStringLiteral("UPDATE TALVO_FIN__COMISSAO_VARIAVEL_VOLUME SET ALIQUOTA = '0,4' "
+                                  "WHERE ID_COMISSAO_VARIAVEL_VOLUME = 1;"
+                                  "UPDATE TALVO_FIN__TIPO_COMISSAO_IMPOSTO SET ALIQUOTA = 1.5;"
+                                  "UPDATE TALVO__FRETES_CTRC SET DATA_EMISSAO = '2025-03-05';"));
+    const QStringList found = hostdb::StoredTypes::mismatches(*db);
+    ASSERT_EQ(found.size(), 2) << found.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(found[0],
+              "TALVO_FIN.COMISSAO_VARIAVEL_VOLUME.ALIQUOTA: 1 value(s) of another kind, e.g. '0,4'");
+    EXPECT_TRUE(found[1].startsWith("TALVO.FRETES_CTRC.DATA_EMISSAO: ")) << found[1].toStdString();
+    EXPECT_EQ(hostdb::StoredTypes::kindOf(QStringLiteral("NUMBER(7,2)")), hostdb::StoredTypes::Kind::Number);
+    EXPECT_EQ(hostdb::StoredTypes::kindOf(QStringLiteral("DATE")), hostdb::StoredTypes::Kind::Date);
+    EXPECT_EQ(hostdb::StoredTypes::kindOf(QStringLiteral("VARCHAR2(10)")), hostdb::StoredTypes::Kind::Other);
+}
 
 // A demo database file is built beside the former one and takes its place only when complete.
 TEST(DemoDatabaseFile, AFailedInitKeepsTheFormerDatabase) {

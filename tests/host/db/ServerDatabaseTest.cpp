@@ -5,6 +5,7 @@
 
 #include "host/db/HostDatabase.h"
 #include "host/db/PgHostScript.h"
+#include "host/db/StoredTypes.h"
 
 #include <QProcess>
 #include <QThread>
@@ -92,6 +93,12 @@ TEST_F(ServerDatabaseTest, HoldsTheRowsOfTheEmbeddedDemoDatabase) {
         EXPECT_FALSE(expected.isEmpty());
         EXPECT_EQ(rows(*server, QString::fromUtf8(sql)), expected);
     }
+}
+
+// Every column the schema declares a number or a date is one on the server, which refuses other kinds.
+TEST_F(ServerDatabaseTest, NumberAndDateColumnsHoldOnlyTheirKind) {
+    auto server = Connection::open(s_address);
+    EXPECT_EQ(hostdb::StoredTypes::mismatches(*server), QStringList());
 }
 
 TEST_F(ServerDatabaseTest, SequencesStartAfterTheDemoKeys) {

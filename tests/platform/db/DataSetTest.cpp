@@ -742,3 +742,85 @@ TEST_F(DataSetFixture, TheLayersOwnFailuresSpeakPortugueseWithTheEnginesTextAsDe
     EXPECT_EQ(duplicate->oracleCode(), 1);
     EXPECT_TRUE(duplicate->detail().isEmpty());
 }
+
+// A computed column is of the type its expression gives, whether or not a row came back to show it;
+// a value typed into it is read in the national format before it becomes a parameter.
+TEST_P(DataSetOnBothEngines, ComputedColumnsKeepTheirTypeWhenTheQueryOpensEmpty) {
+    const struct {
+        const char* expression;
+        const char* fieldClass;
+    } cases[] = {
+        {"cast(to_char(t.id_tipo_comissao) as decimal(7,2))", "talvo::db::TFloatField"},
+        {"cast(t.descricao as char(20))", "talvo::db::TStringField"},
+        {"to_date('05/03/2024', 'dd/mm/yyyy')", "talvo::db::TDateTimeField"},
+        {"nvl(t.sequencial_especie_comissao, 0)", "talvo::db::TFloatField"},
+        {"t.id_tipo_comissao * 2", "talvo::db::TFloatField"},
+        {"(select count(*) from talvo_fis.empresa)", "talvo::db::TFloatField"},
+        {"to_char(t.id_tipo_comissao)", "talvo::db::TStringField"},
+        {"t.descricao || 'x'", "talvo::db::TStringField"},
+        {"case when t.id_tipo_comissao > 1 then 1.5 else 0 end", "talvo::db::TFloatField"},
+    };
+    for (const bool empty : {true, false}) {
+        for (const auto& c : cases) {
+            TQuery* q = query(
+                QStringLiteral("select %1 valor from talvo_fin.tipo_comissao t where t.id_tipo_comissao %2")
+                    .arg(QLatin1String(c.expression), empty ? QLatin1String("< 0") : QLatin1String("= 1")));
+            q->Open();
+            EXPECT_STREQ(q->Fields(0)->metaObject()->className(), c.fieldClass)
+                << c.expression << (empty ? " (no rows)" : " (one row)");
+            q->Close();
+            delete q;
+        }
+    }
+}
+
+TEST_P(DataSetOnBothEngines, TypedNumbersAreReadInTheNationalFormatOrRefusedWithFieldAndValue) {
+    TQuery* q =
+        query(QStringLiteral("select t.id_tipo_comissao, t.descricao, "
+                             "cast(to_char(t.sequencial_especie_comissao) as decimal(7,2)) taxa, "
+                             "t.data_cadastro from talvo_fin.tipo_comissao t where t.id_tipo_comissao < 0"));
+    q->Open();
+    q->Insert();
+    TField* taxa = q->FieldByName(QStringLiteral("TAXA"));
+    taxa->setAsString(QStringLiteral("1.234,5"));
+    EXPECT_EQ(taxa->Value().type(), Variant::Type::Float);
+    EXPECT_DOUBLE_EQ(taxa->AsFloat(), 1234.5);
+    for (const char* typed : {"O,65", "abc", "1e308", "1.5", "300.000.50"}) {
+        try {
+            taxa->setAsString(QString::fromUtf8(typed));
+            ADD_FAILURE() << typed << " was taken";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("\"%1\" não é um valor válido para o campo \"TAXA\".")
+                                       .arg(QString::fromUtf8(typed)));
+        }
+        EXPECT_DOUBLE_EQ(taxa->AsFloat(), 1234.5) << typed; // the field keeps what it held
+    }
+    TField* data = q->FieldByName(QStringLiteral("DATA_CADASTRO"));
+    data->setAsString(QStringLiteral("05/03/2025"));
+    EXPECT_EQ(data->AsDateTime(), QDateTime(QDate(2025, 3, 5), QTime(0, 0)));
+    EXPECT_THROW(data->setAsString(QStringLiteral("31/02/2025")), EConvertError);
+    EXPECT_EQ(data->AsDateTime(), QDateTime(QDate(2025, 3, 5), QTime(0, 0)));
+    q->Cancel();
+}
+
+// Post asks the controls for what they still hold typed: a refused value stops the post.
+TEST_F(DataSetFixture, PostTakesThePendingValuesOfItsControlsFirst) {
+    TQuery* q = editableTypes();
+    auto* source = new TDataSource(&owner);
+    source->setDataSet(q);
+    q->Open();
+    QString pending = QStringLiteral("Digitado");
+    QObject::connect(source, &TDataSource::UpdateData, &owner, [&] {
+        if (pending == QLatin1String("recusado"))
+            q->FieldByName(QStringLiteral("DESCRICAO"))->refuseValue(pending);
+        q->FieldByName(QStringLiteral("DESCRICAO"))->setAsString(pending);
+    });
+    q->Edit();
+    q->Post();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO"))->AsString(), "Digitado");
+    pending = QStringLiteral("recusado");
+    q->Edit();
+    EXPECT_THROW(q->Post(), EConvertError);
+    EXPECT_EQ(q->State(), dsEdit);
+    q->Cancel();
+}

@@ -782,3 +782,35 @@ TEST(ConnectionAddress, ShownWithoutItsPassword) {
         EXPECT_EQ(Connection::displayAddress(QString::fromUtf8(c.address)), QString::fromUtf8(c.shown))
             << c.address;
 }
+
+// A text bound to a number or date column that is none in the session's format is refused, as Oracle
+// refuses it, instead of being stored as a text.
+TEST_P(OnBothEngines, NumberAndDateColumnsRefuseTextsThatAreNone) {
+    const auto errorOf = [&](const char* column, const Variant& value) {
+        try {
+            conn->execute(
+                QStringLiteral("update talvo_fin.tipo_comissao set %1 = :v where id_tipo_comissao = 2")
+                    .arg(QLatin1String(column)),
+                {{"v", value}});
+        } catch (const EDatabaseError& e) {
+            return e.message().left(9);
+        }
+        return QString();
+    };
+    EXPECT_EQ(errorOf("sequencial_especie_comissao", Variant("0,4")), "ORA-01722");
+    EXPECT_EQ(errorOf("sequencial_especie_comissao", Variant("abc")), "ORA-01722");
+    EXPECT_EQ(errorOf("sequencial_especie_comissao", Variant("3")), QString());
+    EXPECT_EQ(firstRow(QStringLiteral("select sequencial_especie_comissao * 2 from talvo_fin.tipo_comissao "
+                                      "where id_tipo_comissao = 2")),
+              "6");
+    EXPECT_EQ(errorOf("data_cadastro", Variant("amanhã")), "ORA-01861");
+    EXPECT_EQ(errorOf("data_cadastro", Variant(QDateTime(QDate(2025, 3, 5), QTime(0, 0)))), QString());
+    conn->execute(QStringLiteral("insert into talvo_fin.tipo_comissao (id_tipo_comissao, descricao) values "
+                                 "(:id, 'x')"),
+                  {{"id", Variant("7")}});
+    EXPECT_THROW(conn->execute(QStringLiteral("insert into talvo_fin.tipo_comissao (id_tipo_comissao) values "
+                                              "(:id)"),
+                               {{"id", Variant("8,5")}}),
+                 EDatabaseError);
+}
+

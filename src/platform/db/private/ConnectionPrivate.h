@@ -56,9 +56,9 @@ void resultToSqlite(sqlite3_context* context, const Variant& value);
 // it from the column's value in its first row.
 struct ColumnLayout {
     QStringList names;
-    QList<TFieldType> types; // ftString for a computed column
+    QList<TFieldType> types; // ftString for a computed column of unknown type
     QList<int> sizes;
-    QList<int> computed; // the columns without a declared type
+    QList<int> computed; // the columns whose type neither a declaration nor their expression tells
     int reprepares = 0;  // the statement's count of preparations again when the layout was learned
 };
 

@@ -12,10 +12,12 @@ namespace talvo::db {
 
 struct ConnectionPrivate;
 
-// Oracle refuses a text longer than its VARCHAR2(n) column (ORA-12899) and a number beyond the precision
-// of its NUMBER(p,s) column (ORA-01438); SQLite stores anything. Before an INSERT or UPDATE is prepared,
-// the connection gets temporary triggers on the target table that check every sized column through the
-// function talvo_check_size (an update checks only the values it changes). The triggers follow the
+// Oracle refuses a text longer than its VARCHAR2(n) column (ORA-12899), a number beyond the precision
+// of its NUMBER(p,s) column (ORA-01438), a text that is no number in a NUMBER column (ORA-01722) and one
+// that is no date in a DATE column (ORA-01861); SQLite stores anything. Before an INSERT or UPDATE is
+// prepared, the connection gets temporary triggers on the target table that check every such column
+// through the functions talvo_check_size and talvo_check_date (an update checks only the values it
+// changes). The triggers follow the
 // table's columns as they are when a statement on it is prepared.
 class DeclaredSizes {
 public:
@@ -26,7 +28,8 @@ public:
     static void guard(ConnectionPrivate& d, const QString& sql);
 
     // A column's limits read from its declared type: kind 'T' with `length` for VARCHAR2(n) and its
-    // kin, kind 'N' with `precision` and `scale` for NUMBER(p,s); kind 0 when the type sets none.
+    // kin, kind 'N' with `precision` and `scale` for NUMBER(p,s), kind 'F' for a number without them,
+    // kind 'D' for a date; kind 0 when the type sets none.
     struct Limit {
         char kind = 0;
         qint64 length = 0;
