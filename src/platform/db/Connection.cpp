@@ -2,6 +2,7 @@
 
 #include "ConnectionPrivate.h"
 #include "DeclaredSizes.h"
+#include "db/FaultInjection.h"
 #include "PgSession.h"
 #include "SqlFunctions.h"
 #include "db/Cursor.h"
@@ -186,6 +187,7 @@ PreparedRun prepareRun(const QString& sql, const BoundParams& params, SqlTarget 
     if (const qsizetype missing = unfilledSlot(targets, names.size()); missing >= 0)
         throw EDatabaseError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(names[missing]));
 
+    FaultInjection::check(sql);
     if (traceActive()) {
         TraceRecord record;
         record.sql =
@@ -444,6 +446,8 @@ void RepeatedStatement::drop() {
 
 bool RepeatedStatement::prepare(ConnectionPrivate& d, const QString& sql, qsizetype count,
                                 const std::function<QString(qsizetype)>& nameAt) {
+    // Watched by the fault hook, every run goes through prepareRun.
+    if (FaultInjection::armed()) return false;
     if (ready(d, sql, count)) {
         // Another object with the same text (a window opened again): share its characters, so that the
         // next runs find them at the same address instead of comparing them.

@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "db/Clock.h"
+#include "db/FaultInjection.h"
 #include "db/SqlTranslator.h"
 #include "db/StatementTrace.h"
 
@@ -814,3 +815,42 @@ TEST_P(OnBothEngines, NumberAndDateColumnsRefuseTextsThatAreNone) {
                  EDatabaseError);
 }
 
+// The fault hook fails the chosen statement with the chosen error, before it reaches the database,
+// once; a statement the connection keeps prepared is not spared.
+TEST_P(OnBothEngines, TheFaultHookFailsTheChosenStatementOnce) {
+    const QString update =
+        QStringLiteral("update talvo_fin.tipo_comissao set descricao = :d where id_tipo_comissao = 1");
+    const auto run = [&](const char* text) {
+        try {
+            conn->execute(update, {{"d", Variant(text)}});
+        } catch (const EDatabaseError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(run("um"), QString());
+    FaultInjection::armNth(2, QStringLiteral("ORA-02292"));
+    EXPECT_TRUE(FaultInjection::armed());
+    EXPECT_EQ(run("dois"), QString());
+    EXPECT_TRUE(run("três").startsWith("ORA-02292: integrity constraint"));
+    EXPECT_FALSE(FaultInjection::armed());
+    EXPECT_EQ(firstRow(QStringLiteral("select descricao from talvo_fin.tipo_comissao where id_tipo_comissao = 1")),
+              "dois");
+    EXPECT_EQ(run("quatro"), QString());
+
+    FaultInjection::armMatching(QStringLiteral("UPDATE TALVO_FIN\\.TIPO_COMISSAO"), QStringLiteral("lost"));
+    EXPECT_EQ(firstRow(QStringLiteral("select count(*) from talvo_fin.tipo_comissao")), "2");
+    EXPECT_EQ(run("cinco"), "ORA-03113: end-of-file on communication channel");
+    EXPECT_EQ(firstRow(QStringLiteral("select descricao from talvo_fin.tipo_comissao where id_tipo_comissao = 1")),
+              "quatro");
+
+    for (const char* code : {"ORA-00001", "ORA-00054", "ORA-01722"}) {
+        FaultInjection::armNth(1, QString::fromUtf8(code));
+        EXPECT_TRUE(run("x").startsWith(QString::fromUtf8(code))) << code;
+    }
+    EXPECT_FALSE(FaultInjection::knows(QStringLiteral("ORA-99999")));
+    EXPECT_THROW(FaultInjection::armNth(1, QStringLiteral("ORA-99999")), EDatabaseError);
+    FaultInjection::armNth(5, QStringLiteral("ORA-00001"));
+    FaultInjection::disarm();
+    EXPECT_EQ(run("seis"), QString());
+}
