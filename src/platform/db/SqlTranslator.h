@@ -64,6 +64,8 @@ struct TranslatedStatement {
     QSet<QString> quotedNames;
     // Result columns (0-based) that are texts whatever they hold (a literal, TO_CHAR).
     QSet<int> textColumns;
+    // Names a protected table (see protectTable): refused outside the host's routines. Embedded only.
+    bool protectedTable = false;
     // SET ROLE only.
     QString roleName;
     QString rolePassword;
