@@ -57,7 +57,8 @@ void createDatabase(db::Connection& connection, bool withDemoData) {
     if (server)
         connection.execNative(resourceText(QStringLiteral("pg/prelude.sql")) + PgHostScript::schema(schema) +
                               resourceText(QStringLiteral("pg/session.sql")) +
-                              resourceText(QStringLiteral("pg/routines.sql")));
+                              resourceText(QStringLiteral("pg/routines.sql")) +
+                              resourceText(QStringLiteral("pg/security.sql")));
     else
         connection.execNative(schema);
     RolePasswords::store(connection, HostSettings::defaultRoleName(), HostSettings::rolePassword());

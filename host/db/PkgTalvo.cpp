@@ -72,10 +72,14 @@ void registerPkgTalvo() {
         return Variant();
     });
 
-    // SET ROLE name IDENTIFIED BY password: enables the role when the password matches its digest.
+    // SET ROLE name IDENTIFIED BY password: enables the role when the password matches its digest. On a
+    // server the session then works as the server role of that name, which cannot read the passwords.
+    db::protectTable(QStringLiteral("TALVO.PAPEL_BANCO"));
     add(QStringLiteral("SET ROLE"), 2, 2, [](Connection& c, const Args& a) {
         const QString role = a[0].asString().trimmed().toUpper();
         RolePasswords::verify(c, role, a[1].asString());
+        if (c.engine() == Connection::Engine::PostgreSQL)
+            c.execNative(QStringLiteral("SET ROLE \"%1\"").arg(role.toLower()));
         SessionState(c).setRole(role);
         return Variant();
     });

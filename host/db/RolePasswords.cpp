@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Cursor.h"
 #include "db/EDatabaseError.h"
+#include "db/Routine.h"
 
 #include <QCryptographicHash>
 #include <QHash>
@@ -35,6 +36,18 @@ QPair<QByteArray, QByteArray> saltedDigest(const QString& password) {
     return *it;
 }
 
+// The server's function compares the digests: the session cannot read them.
+void verifyOnServer(db::Connection& connection, const QString& name, const QString& password) {
+    const Variant matches =
+        connection.selectValue(QStringLiteral("SELECT TALVO.CONFERE_SENHA_PAPEL(:NOME, :SENHA) FROM DUAL"),
+                               {{QStringLiteral("NOME"), name}, {QStringLiteral("SENHA"), password, true}});
+    if (matches.isNull())
+        throw db::EDatabaseError(QStringLiteral("ORA-01919: role '%1' does not exist").arg(name));
+    if (matches.asInteger() != 1)
+        throw db::EDatabaseError(
+            QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(name));
+}
+
 // Compares two digests in time independent of where they differ.
 bool sameDigest(const QByteArray& a, const QByteArray& b) {
     if (a.size() != b.size()) return false;
@@ -51,6 +64,7 @@ QByteArray RolePasswords::digest(const QString& password, const QByteArray& salt
 }
 
 void RolePasswords::store(db::Connection& connection, const QString& role, const QString& password) {
+    const db::RoutineScope own;
     const auto [salt, hash] = saltedDigest(password);
     const QString name = role.trimmed().toUpper();
     const db::BoundParams params{{QStringLiteral("NOME"), name},
@@ -77,6 +91,11 @@ QString RolePasswords::setRoleStatement(const QString& role, const QString& pass
 
 void RolePasswords::verify(db::Connection& connection, const QString& role, const QString& password) {
     const QString name = role.trimmed().toUpper();
+    if (connection.engine() == db::Connection::Engine::PostgreSQL) {
+        verifyOnServer(connection, name, password);
+        return;
+    }
+    const db::RoutineScope own;
     auto cursor = connection.query(
         QStringLiteral("SELECT SALT, HASH_SENHA, ITERACOES FROM TALVO.PAPEL_BANCO WHERE NOME_PAPEL = :NOME"),
         {{QStringLiteral("NOME"), name}});

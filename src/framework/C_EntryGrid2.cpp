@@ -150,7 +150,8 @@ void TF_EntryGrid2::filtra(const QString& condicao, bool oculto) {
     const QString condicaoFinal = dialog->CONDICAO_EXTRA;
     dialog.reset();
 
-    if (novo.toLower() == anterior.toLower()) return;
+    // Compared as written: a criterion that only changes letter case selects other rows.
+    if (novo == anterior) return;
     ULTIMO_CRITERIO_Filtro = criterio;
     ULTIMO_ORDER_BY_Filtro = ordenacao;
     if (oculto) ULTIMA_CONDICAO_EXTRA = condicaoFinal;

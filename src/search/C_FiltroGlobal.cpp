@@ -1,4 +1,5 @@
 #include "C_FiltroGlobal.h"
+#include "FilterCriterion.h"
 
 #include "ui_C_FiltroGlobal.h"
 
@@ -89,6 +90,12 @@ QString TF_FiltroGlobal::Filtro(db::TQuery* MainTable, bool Oculto) {
 }
 
 void TF_FiltroGlobal::B_OKClick() {
+    // The criterion is joined to the statement as it stands: only a condition over the list's own fields.
+    const QString refused = FilterCriterion::refusal(MemoWhere->Text(), ListFieldWhere->Items());
+    if (!refused.isEmpty()) {
+        MessageDlg(refused, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+        Abort();
+    }
     const QString condition = FilterBuilder::combinedCondition(MemoWhere->Text(), CONDICAO_EXTRA);
     const QString ordering = FilterBuilder::orderingText(ListFieldOrderSelect->Items());
     const QString test = FilterBuilder::testStatement(SQL_MAINTABLE, condition, ordering);

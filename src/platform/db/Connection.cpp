@@ -460,7 +460,8 @@ bool RepeatedStatement::prepare(ConnectionPrivate& d, const QString& sql, qsizet
     auto translated = SqlTranslator::translate(sql);
     if (translated->kind != TranslatedStatement::Command && translated->kind != TranslatedStatement::Query)
         return false;
-    if (translated->pieces.size() != 1) return false;
+    // Kept statements skip the translation, where a protected table is refused: never keep one.
+    if (translated->pieces.size() != 1 || translated->protectedTable) return false;
     std::vector<qsizetype> found = parameterSlots(translated->paramNames, count, nameAt);
     if (unfilledSlot(found, translated->paramNames.size()) >= 0) return false;
     stmt = d.prepare(translated->pieces.front());

@@ -28,7 +28,26 @@ struct Routine {
 
 // Registers (or replaces) a routine for every connection, open or still to be opened.
 void registerRoutine(const Routine& routine);
-// Removes every registered routine (tests).
+// Removes every registered routine and protected table (tests).
 void clearRoutines();
+
+// Protects a table of the host schema ("TALVO.PAPEL_BANCO") whose rows are the host's secrets: on the
+// embedded engine a statement that names it is refused as if the table did not exist (ORA-00942), unless
+// it is sent by the host's own routine code inside a RoutineScope. A server guards such a table with its
+// own rights instead.
+void protectTable(const QString& qualifiedName);
+// Whether the name (SCHEMA.NAME or SCHEMA__NAME, any letter case) is a protected table.
+bool isProtectedTable(const QString& name);
+
+// Marks the statements sent on this thread while it lives as the host's own routine code, which may
+// name the protected tables.
+class RoutineScope {
+public:
+    RoutineScope();
+    ~RoutineScope();
+    RoutineScope(const RoutineScope&) = delete;
+    RoutineScope& operator=(const RoutineScope&) = delete;
+    static bool active();
+};
 
 } // namespace talvo::db

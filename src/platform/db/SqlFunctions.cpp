@@ -6,6 +6,7 @@
 
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -26,7 +27,10 @@ namespace {
 struct Registry {
     QMutex mutex;
     QHash<QString, std::shared_ptr<const Routine>> routines;
+    QSet<QString> protectedTables; // as SCHEMA__NAME in capitals
 };
+
+thread_local int t_routineScopes = 0;
 
 // Bumped by every change of the registry, so that cached translations know when to look again.
 std::atomic<int> g_generation{0};
@@ -49,7 +53,36 @@ void clearRoutines() {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
     r.routines.clear();
+    r.protectedTables.clear();
     ++g_generation;
+}
+
+void protectTable(const QString& qualifiedName) {
+    const QString name = qualifiedName.trimmed().toUpper().replace(QLatin1Char('.'), QStringLiteral("__"));
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    if (r.protectedTables.contains(name)) return;
+    r.protectedTables.insert(name);
+    ++g_generation;
+}
+
+bool isProtectedTable(const QString& name) {
+    const QString key = name.trimmed().toUpper().replace(QLatin1Char('.'), QStringLiteral("__"));
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    return r.protectedTables.contains(key);
+}
+
+RoutineScope::RoutineScope() {
+    ++t_routineScopes;
+}
+
+RoutineScope::~RoutineScope() {
+    --t_routineScopes;
+}
+
+bool RoutineScope::active() {
+    return t_routineScopes > 0;
 }
 
 std::shared_ptr<const Routine> findRoutine(const QString& name) {

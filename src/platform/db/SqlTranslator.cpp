@@ -784,7 +784,40 @@ QString TranslatedStatement::traceText(const QString& original) {
     return out;
 }
 
+namespace {
+
+// Whether an engine statement names a protected table: any name, quoted or not (SQLite also takes a
+// table name in single quotes, brackets or back quotes, whose words the lexer gives alone).
+bool namesProtectedTable(const QStringList& pieces) {
+    for (const QString& piece : pieces) {
+        for (const SqlToken& t : tokenizeSql(piece)) {
+            if (t.kind == SqlToken::Word && isProtectedTable(t.text)) return true;
+            if ((t.kind == SqlToken::Quoted || t.kind == SqlToken::String) && isProtectedTable(t.unquoted()))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<const TranslatedStatement> permitted(std::shared_ptr<const TranslatedStatement> statement) {
+    if (statement->protectedTable && !RoutineScope::active())
+        throw EDatabaseError(QStringLiteral("ORA-00942: table or view does not exist"));
+    return statement;
+}
+
+TranslatedStatement translateStatement(const QString& sql, SqlTarget target);
+
+} // namespace
+
 TranslatedStatement SqlTranslator::translateUncached(const QString& sql, SqlTarget target) {
+    TranslatedStatement out = translateStatement(sql, target);
+    if (target == SqlTarget::SQLite) out.protectedTable = namesProtectedTable(out.pieces);
+    return out;
+}
+
+namespace {
+
+TranslatedStatement translateStatement(const QString& sql, SqlTarget target) {
     TranslatedStatement out;
     // The engine would end the statement at the first NUL: what follows would silently not count.
     if (sql.contains(QChar(0)))
@@ -840,6 +873,8 @@ TranslatedStatement SqlTranslator::translateUncached(const QString& sql, SqlTarg
     return out;
 }
 
+} // namespace
+
 std::shared_ptr<const TranslatedStatement> SqlTranslator::translate(const QString& sql, SqlTarget target) {
     struct Cache {
         QMutex mutex;
@@ -855,7 +890,7 @@ std::shared_ptr<const TranslatedStatement> SqlTranslator::translate(const QStrin
             cache.entries.clear();
             cache.generation = generation;
         }
-        if (auto it = cache.entries.constFind(sql); it != cache.entries.cend()) return it.value();
+        if (auto it = cache.entries.constFind(sql); it != cache.entries.cend()) return permitted(it.value());
     }
     auto translated = std::make_shared<const TranslatedStatement>(translateUncached(sql, target));
     // SET ROLE carries a password: never kept.
@@ -864,7 +899,7 @@ std::shared_ptr<const TranslatedStatement> SqlTranslator::translate(const QStrin
         if (cache.entries.size() > 4000) cache.entries.clear();
         cache.entries.insert(sql, translated);
     }
-    return translated;
+    return permitted(std::move(translated));
 }
 
 } // namespace talvo::db

@@ -70,6 +70,8 @@ struct TranslatedStatement {
     // Result columns (0-based) whose expression tells their type (a CAST, TO_DATE, COUNT ...): the
     // type of such a computed column whether or not rows come back.
     QHash<int, TFieldType> expressionTypes;
+    // Names a protected table (see protectTable): refused outside the host's routines. Embedded only.
+    bool protectedTable = false;
     // SET ROLE only.
     QString roleName;
     QString rolePassword;

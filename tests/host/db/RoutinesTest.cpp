@@ -3,6 +3,7 @@
 #include "PgTestCluster.h"
 
 #include "db/EDatabaseError.h"
+#include "db/Routine.h"
 #include "db/StatementTrace.h"
 #include "host/db/HostDatabase.h"
 #include "host/db/HostSettings.h"
@@ -48,7 +49,15 @@ protected:
         return connection;
     }
     Connection& db() { return *m_db; }
+    // Where the administrator stores role passwords: on a server a connection of its own, since a
+    // session that logged in works as the application's role.
+    Connection& admin() {
+        if (!onServer()) return db();
+        if (!m_admin) m_admin = Connection::open(m_address);
+        return *m_admin;
+    }
     std::unique_ptr<Connection> m_db;
+    std::unique_ptr<Connection> m_admin;
     QString m_address;
     QTemporaryDir m_dir;
 };
@@ -231,10 +240,51 @@ TEST_P(RoutinesTest, SetRoleChecksThePasswordAgainstTheStoredDigest) {
     EXPECT_TRUE(unknown.startsWith(QStringLiteral("ORA-01919"))) << unknown.toStdString();
 
     // Only a salted digest is stored.
+    const db::RoutineScope own;
     const QStringList stored = rows(db(), QStringLiteral("SELECT SALT, HASH_SENHA FROM TALVO.PAPEL_BANCO"));
     ASSERT_EQ(stored.size(), 1);
     EXPECT_FALSE(stored[0].contains(password));
     EXPECT_EQ(stored[0].section(QLatin1Char('|'), 1).size(), 64);
+}
+
+TEST_P(RoutinesTest, TheSessionCannotReadTheRolePasswords) {
+    const QString role = hostdb::HostSettings::defaultRoleName();
+    const QString logIn = hostdb::RolePasswords::setRoleStatement(role, hostdb::HostSettings::rolePassword());
+    ASSERT_EQ(errorOf([&] { db().execute(logIn); }), QString());
+
+    QStringList reads{QStringLiteral("SELECT SALT, HASH_SENHA FROM TALVO.PAPEL_BANCO"),
+                      QStringLiteral("select count(*) from talvo.papel_banco where nome_papel like '%'"),
+                      QStringLiteral("SELECT * FROM TALVO_FIN.TIPO_COMISSAO WHERE ID_TIPO_COMISSAO IN "
+                                     "(SELECT LENGTH(HASH_SENHA) / 8 FROM TALVO.PAPEL_BANCO)"),
+                      QStringLiteral("UPDATE TALVO.PAPEL_BANCO SET ITERACOES = 1")};
+    if (!onServer())
+        reads << QStringLiteral("SELECT HASH_SENHA FROM \"talvo__papel_banco\"")
+              << QStringLiteral("SELECT HASH_SENHA FROM main.[TALVO__PAPEL_BANCO]")
+              << QStringLiteral("SELECT HASH_SENHA FROM 'TALVO__PAPEL_BANCO'");
+    const QString refused = onServer() ? QStringLiteral("ORA-01031") : QStringLiteral("ORA-00942");
+    for (const QString& sql : reads) {
+        const QString error = errorOf([&] {
+            auto cursor = db().query(sql);
+            cursor->next();
+        });
+        EXPECT_TRUE(error.startsWith(refused)) << sql.toStdString() << " -> " << error.toStdString();
+    }
+    // The server refuses it by its own rights, whatever the statement's way there.
+    if (onServer()) {
+        const QString native =
+            errorOf([&] { db().execNative(QStringLiteral("SELECT hash_senha FROM talvo.papel_banco")); });
+        EXPECT_TRUE(native.startsWith(refused)) << native.toStdString();
+    }
+
+    // The log-in still works, and so does the rest of the schema.
+    EXPECT_EQ(errorOf([&] { db().execute(logIn); }), QString());
+    EXPECT_TRUE(errorOf([&] {
+                    db().execute(hostdb::RolePasswords::setRoleStatement(role, QStringLiteral("errada")));
+                }).startsWith(QStringLiteral("ORA-01979")));
+    EXPECT_GT(count(db(), QStringLiteral("SELECT COUNT(*) FROM TALVO_FIN.TIPO_COMISSAO")), 0);
+    EXPECT_EQ(db().execute(QStringLiteral("UPDATE TALVO_FIN.TIPO_COMISSAO SET DESCRICAO = DESCRICAO "
+                                          "WHERE ID_TIPO_COMISSAO = 1")),
+              1);
 }
 
 TEST_P(RoutinesTest, RolePasswordsAreQuotedWholeAndNeverTraced) {
@@ -245,7 +295,7 @@ TEST_P(RoutinesTest, RolePasswordsAreQuotedWholeAndNeverTraced) {
           QStringLiteral(" x -- y "), QStringLiteral("/* nada */"), QStringLiteral("senha'1;"),
           QStringLiteral("Açougue Sé")}) {
         SCOPED_TRACE(password.toStdString());
-        hostdb::RolePasswords::store(db(), role, password);
+        hostdb::RolePasswords::store(admin(), role, password);
         db::StatementTrace trace;
         EXPECT_EQ(errorOf([&] { db().execute(hostdb::RolePasswords::setRoleStatement(role, password)); }),
                   QString());
@@ -279,6 +329,7 @@ TEST_P(RoutinesTest, StoringARolePasswordTracesNeitherSaltNorDigest) {
         hostdb::RolePasswords::store(db(), QStringLiteral("GERENTE"), QStringLiteral("Frigo 2026!"));
         traced = trace.records();
     }
+    const db::RoutineScope own;
     const QStringList stored = rows(
         db(), QStringLiteral("SELECT SALT, HASH_SENHA FROM TALVO.PAPEL_BANCO WHERE NOME_PAPEL = 'GERENTE'"));
     ASSERT_EQ(stored.size(), 1);

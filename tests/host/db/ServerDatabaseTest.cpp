@@ -3,6 +3,7 @@
 #include "HostDbTestSupport.h"
 #include "PgTestCluster.h"
 
+#include "db/Routine.h"
 #include "host/db/HostDatabase.h"
 #include "host/db/PgHostScript.h"
 #include "host/db/StoredTypes.h"
@@ -87,6 +88,7 @@ TEST_F(ServerDatabaseTest, HoldsTheRowsOfTheEmbeddedDemoDatabase) {
         "SELECT USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE FROM TALVO.PERMISSAO_USUARIO ORDER BY 1",
         "SELECT NOME_PAPEL FROM TALVO.PAPEL_BANCO",
     };
+    const db::RoutineScope own; // reads the role passwords as the host's own code does
     for (const char* sql : queries) {
         SCOPED_TRACE(sql);
         const QStringList expected = rows(*s_embedded, QString::fromUtf8(sql));

@@ -9,7 +9,10 @@ CREATE SCHEMA TALVO_VEN;
 
 -- The server session a statement runs in: its process and the time it started, so that a later
 -- session given the same process id is another session.
-CREATE FUNCTION TALVO.SESSAO_ATUAL() RETURNS VARCHAR LANGUAGE sql STABLE AS $$
+-- With its owner's rights: the server shows a session's start only to the role that opened it, and the
+-- application works under another role (sql/pg/security.sql).
+CREATE FUNCTION TALVO.SESSAO_ATUAL() RETURNS VARCHAR LANGUAGE sql STABLE SECURITY DEFINER
+  SET search_path = pg_catalog, pg_temp AS $$
   SELECT pg_backend_pid()::text || '@' || extract(epoch FROM backend_start)::text
     FROM pg_stat_activity WHERE pid = pg_backend_pid()
 $$;
