@@ -148,6 +148,26 @@ void focusControl(QWidget* control) {
     QCoreApplication::processEvents();
 }
 
+// Where the keyboard sends what is typed into an editor: the widget holding the focus for it (a date or
+// spin box takes its line edit's keys and hands them on), else the editor itself.
+QWidget* keyReceiver(QWidget* editor) {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && editor->focusProxy() == focus ? focus : editor;
+}
+
+void typeCharacter(QWidget* receiver, QChar c) {
+    if (c == QLatin1Char('\n'))
+        QTest::keyClick(receiver, Qt::Key_Return);
+    else
+        QTest::sendKeyEvent(QTest::Click, receiver, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+bool readOnly(QWidget* editor) {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) return line->isReadOnly();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) return plain->isReadOnly();
+    return false;
+}
+
 QString csvField(const QString& value) {
     if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) &&
         !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
@@ -412,7 +432,9 @@ std::span<const AutomationRunner::Step> AutomationRunner::steps() {
         {{"click", 1, 1}, [](R&, A a) { click(a[0]); }},
         {{"dblclick", 1, 1}, [](R&, A a) { doubleClick(widgetOf(resolve(a[0]), a[0])); }},
         {{"type", 1, 2, Tail::Joined}, [](R& r, A a) { r.typeText(resolve(a[0]), a.value(1)); }},
-        {{"key", 2, 2}, [](R& r, A a) { r.pressKey(resolve(a[0]), a[1]); }},
+        {{"key", 2, 2}, [](R& r, A a) { r.pressKeys(resolve(a[0]), {a[1]}); }},
+        {{"keys", 2, -1}, [](R& r, A a) { r.pressKeys(resolve(a[0]), a.mid(1)); }},
+        {{"type-keys", 2, 2, Tail::Joined}, [](R& r, A a) { r.typeKeys(resolve(a[0]), a[1]); }},
         {{"focus", 1, 1}, [](R&, A a) { focusControl(widgetOf(resolve(a[0]), a[0])); }},
         {{"choose", 2, 2, Tail::Joined}, [](R& r, A a) { r.choose(resolve(a[0]), a[1]); }},
         {{"check", 2, 2}, [](R&, A a) { check(a[0], a[1]); }},
@@ -562,38 +584,43 @@ void AutomationRunner::typeText(QObject* target, const QString& value) {
     QWidget* control = widgetOf(target, target->objectName());
     focusControl(control);
     QWidget* editor = keyTarget(control);
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        if (line->isReadOnly()) stepError(QStringLiteral("%1 is read-only").arg(target->objectName()));
-        line->selectAll();
-        if (value.isEmpty()) QTest::keyClick(line, Qt::Key_Delete);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
-        if (plain->isReadOnly()) stepError(QStringLiteral("%1 is read-only").arg(target->objectName()));
-        plain->selectAll();
-        if (value.isEmpty()) QTest::keyClick(plain, Qt::Key_Delete);
-    } else {
+    if (!qobject_cast<QLineEdit*>(editor) && !qobject_cast<QPlainTextEdit*>(editor)) {
         if (!control->setProperty("Text", value))
             stepError(QStringLiteral("%1 takes no text").arg(target->objectName()));
         return;
     }
+    if (readOnly(editor)) stepError(QStringLiteral("%1 is read-only").arg(target->objectName()));
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->selectAll();
+    else
+        qobject_cast<QPlainTextEdit*>(editor)->selectAll();
+    if (value.isEmpty()) QTest::keyClick(keyReceiver(editor), Qt::Key_Delete);
     // Typed key by key, so the control's key handlers see what a user's typing sends.
-    for (QChar c : value) {
-        if (c == QLatin1Char('\n'))
-            QTest::keyClick(editor, Qt::Key_Return);
-        else
-            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    for (QChar c : value)
+        typeCharacter(keyReceiver(editor), c);
 }
 
-void AutomationRunner::pressKey(QObject* target, const QString& key) {
+void AutomationRunner::typeKeys(QObject* target, const QString& value) {
     QWidget* control = widgetOf(target, target->objectName());
     focusControl(control);
-    QString spec = key;
-    spec.replace(QRegularExpression(QStringLiteral("\\bEnter\\b")), QStringLiteral("Return"));
-    const QKeySequence sequence = QKeySequence::fromString(spec, QKeySequence::PortableText);
-    if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown)
-        stepError(QStringLiteral("unknown key %1").arg(key));
-    QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : keyTarget(control);
-    QTest::keyClick(receiver, sequence[0].key(), sequence[0].keyboardModifiers());
+    QWidget* editor = keyTarget(control);
+    if (readOnly(editor)) stepError(QStringLiteral("%1 is read-only").arg(target->objectName()));
+    for (QChar c : value)
+        typeCharacter(keyReceiver(editor), c);
+}
+
+void AutomationRunner::pressKeys(QObject* target, const QStringList& keys) {
+    QWidget* control = widgetOf(target, target->objectName());
+    focusControl(control);
+    for (const QString& key : keys) {
+        QString spec = key;
+        spec.replace(QRegularExpression(QStringLiteral("\\bEnter\\b")), QStringLiteral("Return"));
+        const QKeySequence sequence = QKeySequence::fromString(spec, QKeySequence::PortableText);
+        if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown)
+            stepError(QStringLiteral("unknown key %1").arg(key));
+        QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : keyTarget(control);
+        QTest::keyClick(receiver, sequence[0].key(), sequence[0].keyboardModifiers());
+    }
 }
 
 void AutomationRunner::choose(QObject* target, const QString& item) {

@@ -59,8 +59,12 @@ private:
     static QList<QPointer<QWidget>> openModalWindows();
 
     void expect(QObject* target, const QString& property, const QString& value);
+    // Selects the control's whole text and types `text` over it, one key at a time.
     void typeText(QObject* target, const QString& text);
-    void pressKey(QObject* target, const QString& key);
+    // Types `text` one key at a time where the cursor stands, over what is selected.
+    void typeKeys(QObject* target, const QString& text);
+    // Presses the keys in turn, each sent where the keyboard sends it (the focused widget).
+    void pressKeys(QObject* target, const QStringList& keys);
     void choose(QObject* target, const QString& item);
     void dump(QObject* target, const QString& file);
     void closeWindow(QObject* target);

@@ -50,11 +50,24 @@ void fitOnScreen(QWidget* window) {
 HostApp::HostApp(Options options) : m_options(std::move(options)) {}
 
 HostApp::~HostApp() {
+    shutdown();
+}
+
+void HostApp::shutdown() {
+    closeWindows();
     stop();
-    delete m_freightGuard.data();
-    delete m_mainWindow.data();
     m_database.reset();
     m_connection.reset();
+}
+
+void HostApp::closeWindows() {
+    // Each window is hidden before it goes, so that the field being left is let go while the window
+    // is whole, and not read again while its parts are destroyed.
+    for (QPointer<QWidget> window : {m_freightGuard, QPointer<QWidget>(m_mainWindow.data())}) {
+        if (!window) continue;
+        window->hide();
+        delete window.data();
+    }
 }
 
 QString HostApp::defaultDatabasePath() {

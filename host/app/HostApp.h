@@ -40,6 +40,10 @@ public:
     void start();
     // LibExit and unload, if the plug-in is loaded.
     void stop();
+    // Ends the host in one order whatever ended it (the script, a failure, the main window, LibExit): the
+    // host's windows close first, while the plug-in and the session they read are still there; then the
+    // plug-in is released and unloaded; the session goes last.
+    void shutdown();
     // The main window was closed: the other windows close and the event loop ends (stop() follows).
     void quit();
     bool closedByUser() const { return m_closed; }
@@ -71,6 +75,7 @@ public:
 
 private:
     void writeSessionRows();
+    void closeWindows();
     // The company of the host's session: DEFAULT COMPANY among the parameters, else 1.
     double defaultCompany() const;
     bool guarded(const std::function<void()>& body);

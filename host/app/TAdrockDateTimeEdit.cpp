@@ -1,33 +1,27 @@
 #include "TAdrockDateTimeEdit.h"
 
-#include "core/DateText.h"
+#include "core/DateTyping.h"
 #include "vcl/Dialogs.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 
-namespace {
-
-bool readDate(const QString& text, QDate& date) {
-    return talvo::TryStrToDate(text, date) && date.isValid();
-}
-
-} // namespace
+using talvo::DateTyping;
 
 TAdrockDateTimeEdit::TAdrockDateTimeEdit(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // The date edit's own section handling would put a half-typed date back to the last one whenever the
+    // cursor moves to another part: the cursor is the user's, and the text is read when the user leaves.
+    disconnect(lineEdit(), &QLineEdit::cursorPositionChanged, this, nullptr);
 }
 
 QValidator::State TAdrockDateTimeEdit::validate(QString& input, int& /*pos*/) const {
-    // Anything on the way to a whole date may be typed; what reads as a date is one.
-    static const QRegularExpression onTheWay(QStringLiteral("^\\s*\\d{0,2}(/\\d{0,2}(/\\d{0,4})?)?\\s*$"));
-    if (!onTheWay.match(input).hasMatch()) return QValidator::Invalid;
-    QDate date;
-    return readDate(input, date) && date >= minimumDate() && date <= maximumDate() ? QValidator::Acceptable
-                                                                                   : QValidator::Intermediate;
+    if (!DateTyping::onTheWay(input)) return QValidator::Invalid;
+    const auto date = DateTyping::read(input);
+    return date && *date >= minimumDate() && *date <= maximumDate() ? QValidator::Acceptable
+                                                                    : QValidator::Intermediate;
 }
 
 void TAdrockDateTimeEdit::fixup(QString& /*input*/) const {
@@ -35,8 +29,7 @@ void TAdrockDateTimeEdit::fixup(QString& /*input*/) const {
 }
 
 QDateTime TAdrockDateTimeEdit::dateTimeFromText(const QString& text) const {
-    QDate date;
-    return readDate(text, date) ? QDateTime(date, QTime(0, 0)) : QDateTime(this->date(), QTime(0, 0));
+    return QDateTime(DateTyping::read(text).value_or(date()), QTime(0, 0));
 }
 
 QString TAdrockDateTimeEdit::textFromDateTime(const QDateTime& value) const {
@@ -45,12 +38,28 @@ QString TAdrockDateTimeEdit::textFromDateTime(const QDateTime& value) const {
 
 void TAdrockDateTimeEdit::refuseUnreadable() {
     const QString typed = lineEdit()->text();
-    if (typed == textFromDateTime(Date())) return;
-    QDate date;
-    if (readDate(typed, date)) return;
+    if (typed == textFromDateTime(Date()) || DateTyping::read(typed)) return;
     lineEdit()->setText(textFromDateTime(Date()));
     talvo::vcl::MessageDlg(QStringLiteral("\"%1\" não é uma data válida.").arg(typed.trimmed()),
                            talvo::vcl::TMsgDlgType::mtWarning, {talvo::vcl::TMsgDlgBtn::mbOK});
+}
+
+bool TAdrockDateTimeEdit::typeKey(const QKeyEvent& event) {
+    if (isReadOnly() || (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) return false;
+    QLineEdit* line = lineEdit();
+    DateTyping typing(line->text(), line->cursorPosition(), line->selectionStart(),
+                      int(line->selectedText().size()));
+    if (event.key() == Qt::Key_Backspace)
+        typing.backspace();
+    else if (event.key() == Qt::Key_Delete)
+        typing.deleteForward();
+    else if (event.text().size() == 1 && event.text().at(0).isPrint())
+        typing.type(event.text().at(0)); // a key with no place in a date is swallowed
+    else
+        return false;
+    if (typing.text() != line->text()) line->setText(typing.text());
+    line->setCursorPosition(typing.cursor());
+    return true;
 }
 
 void TAdrockDateTimeEdit::focusOutEvent(QFocusEvent* event) {
@@ -63,5 +72,14 @@ void TAdrockDateTimeEdit::focusOutEvent(QFocusEvent* event) {
 
 void TAdrockDateTimeEdit::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) refuseUnreadable();
+    if (typeKey(*event)) {
+        event->accept();
+        return;
+    }
     QDateEdit::keyPressEvent(event);
+}
+
+bool TAdrockDateTimeEdit::focusNextPrevChild(bool next) {
+    // Tab leaves the field, as in every other edit of the window, instead of walking its parts.
+    return QWidget::focusNextPrevChild(next);
 }

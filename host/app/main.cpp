@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     host.mainWindow()->Show();
     if (runner) runner->start();
     const int code = app.exec();
-    host.stop();
+    host.shutdown();
     if (runner) runner->hostEnded();
     return runner ? runner->exitCode() : code;
 }

@@ -30,10 +30,29 @@ if [ -n "$cluster" ]; then
   done < <(sed -n 's/^# server-setup: //p' "$script")
 fi
 
+# "# expect-fail: TEXT": the script must fail at a step whose reason holds TEXT, and the host must end
+# with the script-failure status 1, not by a signal nor with a sanitizer's report (those get status 86).
+expect_fail=$(sed -n 's/^# expect-fail: //p' "$script" | head -n 1)
+if [ -n "$expect_fail" ]; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}exitcode=86"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}exitcode=86"
+fi
+
 status=0
 "$host" --db "$db" --plugin "$plugin" --script "$script" --transcript "$work/transcript.txt" \
-  --sql-trace "$work/trace.sql" "${args[@]}" || status=$?
-if [ $status -ne 0 ]; then
+  --sql-trace "$work/trace.sql" "${args[@]}" 2>"$work/stderr.txt" || status=$?
+cat "$work/stderr.txt" >&2
+if [ -n "$expect_fail" ]; then
+  failed=$(grep -m1 '^FAILED at line ' "$work/transcript.txt" 2>/dev/null || true)
+  if [ $status -ne 1 ] || grep -q -e 'Sanitizer' -e 'runtime error:' "$work/stderr.txt" ||
+    [[ "$failed" != *"$expect_fail"* ]]; then
+    echo "expected the script to fail with \"$expect_fail\" and the host to end with status 1;" \
+      "status $status, ${failed:-no failure in the transcript}"
+    echo "== transcript ($work/transcript.txt)"
+    cat "$work/transcript.txt" 2>/dev/null || true
+    exit 1
+  fi
+elif [ $status -ne 0 ]; then
   echo "== transcript ($work/transcript.txt)"
   cat "$work/transcript.txt" 2>/dev/null || true
   exit $status
