@@ -114,11 +114,20 @@ const char* const kMetas =
             THEN 'Sim' ELSE 'Não' END possui_regras
   FROM talvo_ven.meta_venda m)";
 
+// The premiums of the type for the indicator. While none is stored (nobody with the rights to write has
+// opened the indicator for this type yet), the indicator's performance bands show as the server would lay
+// them out, rate 0 and fixed, so that a user who may only look still sees them.
 const char* const kComissaoVarIndicador =
     R"(SELECT /*PRG#4746*/ id_comissao_variavel_indicador, id_meta_venda,
        faixa_inicial, faixa_final, aliquota, tipo_comissao, cor, id_tipo_comissao
   FROM talvo_fin.comissao_variavel_indicador
  WHERE id_meta_venda = :id_meta_venda AND id_tipo_comissao = :id_tipo_comissao
+UNION ALL
+SELECT NULL, d.id_meta_venda, d.faixa_inicial, d.faixa_final, 0, 'F', d.cor, t.id_tipo_comissao
+  FROM talvo_ven.meta_venda_desempenho d, talvo_fin.tipo_comissao t
+ WHERE d.id_meta_venda = :id_meta_venda AND t.id_tipo_comissao = :id_tipo_comissao
+   AND NOT EXISTS (SELECT 1 FROM talvo_fin.comissao_variavel_indicador i
+                    WHERE i.id_meta_venda = :id_meta_venda AND i.id_tipo_comissao = :id_tipo_comissao)
  ORDER BY faixa_inicial)";
 
 const char* const kComissaoVarVolume = R"(SELECT /*PRG#4746*/ t.id_comissao_variavel_volume, t.id_meta_venda,
@@ -570,6 +579,7 @@ void TF_Tipo_Comissao_Detalhe::MostraRecusa(const QString& aba, const QString& f
 }
 
 void TF_Tipo_Comissao_Detalhe::B_NovoClick() {
+    if (NO_Insert) return;
     HabilitaControles(Panel1, true);
     TF_DetailGrid2::B_NovoClick();
 }
@@ -1028,6 +1038,13 @@ void TF_Tipo_Comissao_Detalhe::editaFaixaVolume(int baseCalculo, bool nova) {
         janela->AlteraRegistro(qryComissaoVarVolume);
 }
 
+// A band is deleted, from either tab, only after the user confirmed it (No ends the action silently).
+void TF_Tipo_Comissao_Detalhe::confirmaExclusaoFaixa() {
+    if (MessageDlg(QStringLiteral("Confirmar Exclusão?"), TMsgDlgType::mtWarning,
+                   {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
+        Abort();
+}
+
 void TF_Tipo_Comissao_Detalhe::excluiFaixaVolume() {
     db::TQuery* faixas = qryComissaoVarVolume;
     AplicaEmTransacao(
@@ -1044,7 +1061,9 @@ void TF_Tipo_Comissao_Detalhe::btnVolumeModificaClick() {
 
 void TF_Tipo_Comissao_Detalhe::btnVolumeExcluiClick() {
     if (!podeGravarTipo() || NO_Delete) return;
-    if (qryComissaoVarVolume->Active() && !qryComissaoVarVolume->IsEmpty()) excluiFaixaVolume();
+    if (!qryComissaoVarVolume->Active() || qryComissaoVarVolume->IsEmpty()) return;
+    confirmaExclusaoFaixa();
+    excluiFaixaVolume();
 }
 
 void TF_Tipo_Comissao_Detalhe::grdComissaoVarVolumeDBTableView1CellDblClick(TcxGridDBColumn*, int) {
@@ -1076,9 +1095,7 @@ void TF_Tipo_Comissao_Detalhe::BTN_ModificarVolumeClick() {
 
 void TF_Tipo_Comissao_Detalhe::BTN_ExcluirVolumeClick() {
     if (!podeGravarTipo() || NO_Delete) return;
-    if (MessageDlg(QStringLiteral("Confirmar Exclusão?"), TMsgDlgType::mtWarning,
-                   {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
-        Abort();
+    confirmaExclusaoFaixa();
     if (qryComissaoVarVolume->Active() && !qryComissaoVarVolume->IsEmpty()) excluiFaixaVolume();
     regraBotoesVolume();
 }
@@ -1392,6 +1409,15 @@ void TF_Tipo_Comissao_Detalhe::gravaPrimeiro() {
     Altera();
 }
 
+// The tax tab saves the type only while it is being edited; a new type is saved only by a user who may
+// insert it. False when the type may not be saved.
+bool TF_Tipo_Comissao_Detalhe::gravaTipoEmEdicao() {
+    if (!editando(MainTable)) return true;
+    if (!podeGravarTipo()) return false;
+    gravaPrimeiro();
+    return true;
+}
+
 void TF_Tipo_Comissao_Detalhe::recusaCriterio(const RecusaCriterio& recusa, TForm* janela) {
     MessageDlg(recusa.mensagem, recusa.tipo, {TMsgDlgBtn::mbOK}, recusa.titulo);
     if (janela && !recusa.foco.isEmpty())
@@ -1450,20 +1476,17 @@ void TF_Tipo_Comissao_Detalhe::b_MargemExcluiClick() {
 }
 
 void TF_Tipo_Comissao_Detalhe::B_AdicionaImpostoClick() {
-    if (!podeAdicionar()) return;
-    if (editando(MainTable)) gravaPrimeiro();
+    if (!podeAdicionar() || !gravaTipoEmEdicao()) return;
     F_Tipo_Comissao_Detalhe_Impostos->NovoRegistro(Q_Impostos);
 }
 
 void TF_Tipo_Comissao_Detalhe::b_ModificaImpostoClick() {
-    if (!podeModificar() || Q_Impostos->IsEmpty()) return;
-    if (editando(MainTable)) gravaPrimeiro();
+    if (!podeModificar() || Q_Impostos->IsEmpty() || !gravaTipoEmEdicao()) return;
     F_Tipo_Comissao_Detalhe_Impostos->AlteraRegistro(Q_Impostos);
 }
 
 void TF_Tipo_Comissao_Detalhe::b_ExcluiImpostoClick() {
-    if (!podeExcluir() || Q_Impostos->IsEmpty()) return;
-    if (editando(MainTable)) gravaPrimeiro();
+    if (!podeExcluir() || Q_Impostos->IsEmpty() || !gravaTipoEmEdicao()) return;
     F_Tipo_Comissao_Detalhe_Impostos->ExcluiRegistro(Q_Impostos, true, mrYes);
 }
 

@@ -324,6 +324,7 @@ private:
     bool podeGravarTipo() const;
     talvo::Variant idDoTipo() const;
     void editaFaixaVolume(int baseCalculo, bool nova);
+    void confirmaExclusaoFaixa();
     void excluiFaixaVolume();
 
     void criaConsultas();
@@ -351,6 +352,7 @@ private:
     bool podeModificar() const;
     bool podeExcluir() const;
     void gravaPrimeiro();
+    bool gravaTipoEmEdicao();
     void recusaCriterio(const RecusaCriterio& recusa, talvo::vcl::TForm* janela);
 
     QString m_codigoDevolucao;

@@ -284,6 +284,11 @@ void TF_DetailGrid2::lePermissoes() {
     NO_Delete = p.NO_Delete;
 }
 
+void TF_DetailGrid2::habilitaNovo() {
+    B_Novo->setEnabled(!NO_Insert);
+    Novo1->setEnabled(!NO_Insert);
+}
+
 void TF_DetailGrid2::cancelaEdicao() {
     CancelaEstadoEdicao(MainTable);
 }
@@ -291,6 +296,7 @@ void TF_DetailGrid2::cancelaEdicao() {
 void TF_DetailGrid2::NovoRegistro(db::TQuery* MTable) {
     lePermissoes();
     m_viewMode.undo(this);
+    habilitaNovo();
     MainTable = MTable;
     SaveObjectsNow = false;
     Novo();
@@ -302,6 +308,7 @@ void TF_DetailGrid2::AlteraRegistro(db::TQuery* MTable) {
     MainTable = MTable;
     lePermissoes();
     m_viewMode.restoreShowHandler(this);
+    habilitaNovo();
     SaveObjectsNow = NO_Update;
     Altera();
     ShowModal();
@@ -397,6 +404,7 @@ void TF_DetailGrid2::FormKeyPress(QChar& key) {
 }
 
 void TF_DetailGrid2::B_NovoClick() {
+    if (NO_Insert) return;
     Grava();
     Novo();
     emit OnShow();

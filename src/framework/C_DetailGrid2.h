@@ -155,6 +155,8 @@ public Q_SLOTS:
 private:
     void buildControls();
     void lePermissoes();
+    // "&Novo" and its menu item (Insert) follow the insert right read last.
+    void habilitaNovo();
     void cancelaEdicao();
 
     QString LogTalvo;

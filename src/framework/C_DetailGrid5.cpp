@@ -65,10 +65,16 @@ void TF_DetailGrid5::lePermissoes() {
     NO_Delete = p.NO_Delete;
 }
 
+void TF_DetailGrid5::habilitaNovo() {
+    B_Novo->setEnabled(!NO_Insert);
+    Novo1->setEnabled(!NO_Insert);
+}
+
 void TF_DetailGrid5::NovoRegistro(db::TQuery* MTable) {
     MainTable = MTable;
     lePermissoes();
     m_viewMode.undo(this);
+    habilitaNovo();
     MainTable = MTable;
     SaveObjectsNow = false;
     Novo();
@@ -80,6 +86,7 @@ void TF_DetailGrid5::AlteraRegistro(db::TQuery* MTable) {
     MainTable = MTable;
     lePermissoes();
     m_viewMode.restoreShowHandler(this);
+    habilitaNovo();
     SaveObjectsNow = NO_Update;
     Altera();
     ShowModal();
@@ -190,6 +197,7 @@ void TF_DetailGrid5::FormKeyPress(QChar& key) {
 }
 
 void TF_DetailGrid5::B_NovoClick() {
+    if (NO_Insert) return;
     ExecutaOnExit();
     Grava();
     Novo();

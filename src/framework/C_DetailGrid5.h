@@ -91,6 +91,8 @@ private:
     // Links the language component to the library's dispatcher (once the data module exists).
     void ligaIdioma();
     void lePermissoes();
+    // "&Novo" and its menu item (Insert) follow the insert right read last.
+    void habilitaNovo();
 
     QString LogTalvo;
     TViewModeStore m_viewMode;

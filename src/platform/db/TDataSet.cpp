@@ -94,6 +94,7 @@ DataSetRecord* TDataSetPrivate::ownRecord(qsizetype index) {
 void TDataSetPrivate::clearRecords() {
     rows.clear();
     changeLog.clear();
+    lastDeleted = nullptr;
     ownRecords.clear();
     RowBlock::recycle(blocks);
 }
@@ -597,6 +598,7 @@ void TDataSet::Delete() {
         } else {
             record->status = usDeleted;
             d->logChange(record);
+            d->lastDeleted = record;
         }
     } else {
         applyChange(ukDelete, record->original, record->values);
@@ -662,11 +664,17 @@ void TDataSet::CommitUpdates() {
         r->status = usUnmodified;
     }
     d->changeLog.clear();
+    d->lastDeleted = nullptr;
     if (changed && d->refreshAfterPost && Active()) refreshRecords();
 }
 
 void TDataSet::CancelUpdates() {
     if (d->editing()) Cancel();
+    // The record deleted last is the one the user acted on (a refused delete is cancelled right after
+    // it); otherwise the current record stays current, unless it was an insert that is dropped now.
+    const RowRef* before = d->currentRow();
+    const qint64 keep = d->lastDeleted ? d->lastDeleted->id : before ? before->id() : -1;
+    const qsizetype fallback = d->current;
     std::erase_if(d->rows, [](const RowRef& r) { return r.status() == usInserted; });
     for (DataSetRecord* r : d->changeLog) {
         if (r->status == usInserted) continue;
@@ -675,16 +683,21 @@ void TDataSet::CancelUpdates() {
         r->status = usUnmodified;
     }
     d->changeLog.clear();
+    d->lastDeleted = nullptr;
     // Records return to the order in which they were read.
     std::stable_sort(d->rows.begin(), d->rows.end(),
                      [](const RowRef& a, const RowRef& b) { return a.order() < b.order(); });
-    if (Active()) {
-        if (d->current >= static_cast<qsizetype>(d->rows.size()))
-            d->current = static_cast<qsizetype>(d->rows.size()) - 1;
-        if (d->current < 0 && !d->rows.empty()) d->current = 0;
-        d->eof = d->rows.empty();
-        d->notifyData();
-    }
+    if (!Active()) return;
+    const auto kept =
+        std::find_if(d->rows.begin(), d->rows.end(), [keep](const RowRef& r) { return r.id() == keep; });
+    if (kept != d->rows.end())
+        d->current = kept - d->rows.begin();
+    else
+        d->current = std::min(fallback, static_cast<qsizetype>(d->rows.size()) - 1);
+    if (d->current < 0 && !d->rows.empty()) d->current = 0;
+    d->bof = d->current <= 0;
+    d->eof = d->rows.empty();
+    d->notifyData();
 }
 
 void TDataSet::RefreshRecord(const QList<Variant>& values) {

@@ -193,6 +193,44 @@ TEST_F(DetailGridTest, FailingSaveKeepsTheWindowOpenAndRollsBack) {
     EXPECT_FALSE(query->UpdatesPending());
 }
 
+// Without the insert right "&Novo" of either window is disabled with its menu item (the Insert key), and
+// running it anyway neither saves nor starts a record: the record being changed stays current.
+TEST_F(DetailGridTest, WithoutTheInsertRightNovoAddsNothing) {
+    database.setPermissions(1, 0, 0);
+    auto tryNovo = [this](auto* window) {
+        onShown(window, [this, window] {
+            EXPECT_FALSE(window->B_Novo->isEnabled());
+            EXPECT_FALSE(window->Novo1->isEnabled());
+            query->FieldByName("NOME")->setAsString("ALTERADO");
+            window->B_NovoClick();
+            window->Novo1Click();
+            EXPECT_EQ(query->State(), db::dsEdit);
+            EXPECT_EQ(query->FieldByName("CODIGO")->AsInteger(), 1);
+            EXPECT_EQ(window->shows, 1);
+            query->Cancel();
+            window->Close();
+        });
+        query->First();
+        window->AlteraRegistro(query);
+        EXPECT_EQ(storedName(1), "JOAO");
+        EXPECT_EQ(storedCount(), 3);
+        EXPECT_FALSE(query->UpdatesPending());
+    };
+    std::unique_ptr<TF_TestDetail2> window2(vcl::TForm::Create<TF_TestDetail2>());
+    tryNovo(window2.get());
+    std::unique_ptr<TF_TestDetail5> window5(vcl::TForm::Create<TF_TestDetail5>());
+    tryNovo(window5.get());
+
+    // With the right given back, the next opening offers "&Novo" again.
+    database.setPermissions(0, 0, 0);
+    onShown(window2.get(), [&] {
+        EXPECT_TRUE(window2->B_Novo->isEnabled());
+        EXPECT_TRUE(window2->Novo1->isEnabled());
+        window2->Close();
+    });
+    window2->AlteraRegistro(query);
+}
+
 TEST_F(DetailGridTest, CloseQuestionHonoursAllThreeAnswers) {
     std::unique_ptr<TF_TestDetail2> window(vcl::TForm::Create<TF_TestDetail2>());
     // Cancel keeps the window open with the change; No then discards it.
@@ -237,12 +275,16 @@ TEST_F(DetailGridTest, DeleteAsksFirstAndRestoresTheRowOnFailure) {
     EXPECT_EQ(storedCount(), 2);
     EXPECT_FALSE(query->UpdatesPending());
 
-    // A delete the database refuses: rolled back and the row is back in the query.
+    // A delete the database refuses: rolled back and the row is back in the query, current again even
+    // as the last row, so that trying again acts on it.
     update->DeleteSQL().setText("DELETE FROM ITEM_INEXISTENTE WHERE CODIGO = :OLD_CODIGO");
     const int before = query->RecordCount();
+    query->Last();
+    const Variant last = query->FieldByName("CODIGO")->Value();
     user.answers = {vcl::mrYes};
     EXPECT_THROW(window->ExcluiRegistro(query), db::EDatabaseError);
     EXPECT_EQ(query->RecordCount(), before);
+    EXPECT_EQ(query->FieldByName("CODIGO")->Value(), last);
     EXPECT_FALSE(query->UpdatesPending());
     EXPECT_FALSE(database.database().InTransaction());
 }

@@ -433,6 +433,73 @@ TEST_P(DataSetOnBothEngines, AFailedApplyKeepsTheCacheAndRollsBackCleanly) {
     EXPECT_THROW(q->ApplyUpdates(), EDatabaseError);
 }
 
+// A delete the database refuses (a child row refers to the record) is rolled back and the cache
+// cancelled, as the windows do: the record deleted is current again wherever it stood, so that trying
+// again acts on it; a cancelled insert gives the place back to the record that was current.
+TEST_P(DataSetOnBothEngines, ARefusedDeleteLeavesTheRecordCurrentForARetry) {
+    // Every kind is used by a type.
+    conn->execute(QStringLiteral("insert into talvo_fin.tipo_comissao (id_tipo_comissao, descricao, "
+                                 "sequencial_especie_comissao) values (3, 'Usa a 2', 2)"));
+    conn->execute(QStringLiteral("insert into talvo_fin.tipo_comissao (id_tipo_comissao, descricao, "
+                                 "sequencial_especie_comissao) values (4, 'Usa a 3', 3)"));
+    TQuery* q =
+        query(QStringLiteral("select sequencial_especie_comissao, nome from talvo_fin.especie_comissao "
+                             "order by sequencial_especie_comissao"));
+    auto* upd = new TUpdateSQL(&owner);
+    upd->DeleteSQL().setText(
+        QStringLiteral("delete talvo_fin.especie_comissao where "
+                       "sequencial_especie_comissao = :old_sequencial_especie_comissao"));
+    q->setUpdateObject(upd);
+    q->setCachedUpdates(true);
+    q->Open();
+    auto current = [q] { return q->FieldByName(QStringLiteral("SEQUENCIAL_ESPECIE_COMISSAO"))->AsInteger(); };
+    auto deleteCurrent = [&] {
+        database->StartTransaction();
+        try {
+            q->Delete();
+            q->ApplyUpdates();
+        } catch (const EDatabaseError&) {
+            database->Rollback();
+            q->CancelUpdates();
+            throw;
+        }
+        database->Commit();
+        q->CommitUpdates();
+    };
+
+    for (int kind : {1, 2, 3}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(q->Locate(QStringLiteral("SEQUENCIAL_ESPECIE_COMISSAO"), Variant(double(kind))));
+        try {
+            deleteCurrent();
+            FAIL() << "deleted a kind in use";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.message().startsWith("ORA-02292")) << e.message().toStdString();
+        }
+        EXPECT_EQ(current(), kind);
+        EXPECT_EQ(q->RecordCount(), 3);
+        EXPECT_FALSE(q->UpdatesPending());
+    }
+
+    // Once the last kind is free, the second try deletes that kind and no other.
+    conn->execute(QStringLiteral("delete talvo_fin.tipo_comissao where id_tipo_comissao = 4"));
+    ASSERT_EQ(current(), 3);
+    deleteCurrent();
+    auto left = conn->query(QStringLiteral("select count(*) from talvo_fin.especie_comissao where "
+                                           "sequencial_especie_comissao in (1, 2)"));
+    ASSERT_TRUE(left->next());
+    EXPECT_EQ(left->value(0).asInteger(), 2);
+    EXPECT_EQ(q->RecordCount(), 2);
+
+    q->First();
+    q->Insert();
+    q->FieldByName(QStringLiteral("SEQUENCIAL_ESPECIE_COMISSAO"))->setAsFloat(9);
+    q->Post();
+    EXPECT_EQ(current(), 9);
+    q->CancelUpdates();
+    EXPECT_EQ(current(), 1);
+}
+
 // Two desktops on one server: a change to a row another session deleted is reported, never lost, and a
 // row another session holds makes the statement give up with a reason instead of hanging.
 class DataSetOnTheServer : public DataSetFixture {

@@ -86,6 +86,7 @@ struct TDataSetPrivate {
     bool cachedUpdates = false;
     QPointer<TUpdateSQL> updateObject;
     std::vector<DataSetRecord*> changeLog; // records with pending changes, in order of their first change
+    DataSetRecord* lastDeleted = nullptr;  // the record of the last pending delete, if any
     bool refreshAfterPost = false;
     int disableCount = 0;
     int packetSize = 64;
