@@ -15,6 +15,7 @@
 #include "commission/ValidacaoCriterioSobrePreco.h"
 #include "commission/ValidacaoFaixaVolume.h"
 #include "commission/ValidacaoImposto.h"
+#include "commission/ValidacaoTipoComissao.h"
 
 #include "data/U_Rotinas.h"
 #include "search/C_PesquisaGlobal.h"
@@ -606,9 +607,9 @@ void TF_Tipo_Comissao_Detalhe::DBEDT_AliquotaPrecoExit() {
 
 void TF_Tipo_Comissao_Detalhe::DBEdit5Exit() {
     const double faturamento = numero(MainTable, QStringLiteral("FATURAMENTO"));
-    if (faturamento > 100) {
-        MessageDlg(QStringLiteral("Porcentagem sobre Faturamento Excede 100%"), TMsgDlgType::mtError,
-                   {TMsgDlgBtn::mbOK});
+    if (auto texto =
+            ValidacaoTipoComissao::percentualForaDaFaixa(QStringLiteral("Faturamento"), faturamento)) {
+        MessageDlg(*texto, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
         return;
     }
     escreve(MainTable, QStringLiteral("LIQUIDACAO"), Variant(100.0 - faturamento));
@@ -616,9 +617,8 @@ void TF_Tipo_Comissao_Detalhe::DBEdit5Exit() {
 
 void TF_Tipo_Comissao_Detalhe::DBEdit6Exit() {
     const double liquidacao = numero(MainTable, QStringLiteral("LIQUIDACAO"));
-    if (liquidacao > 100) {
-        MessageDlg(QStringLiteral("Porcentagem sobre Liquidação Excede 100%"), TMsgDlgType::mtError,
-                   {TMsgDlgBtn::mbOK});
+    if (auto texto = ValidacaoTipoComissao::percentualForaDaFaixa(QStringLiteral("Liquidação"), liquidacao)) {
+        MessageDlg(*texto, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
         return;
     }
     escreve(MainTable, QStringLiteral("FATURAMENTO"), Variant(100.0 - liquidacao));
