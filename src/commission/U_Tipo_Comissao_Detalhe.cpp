@@ -1203,10 +1203,10 @@ const char* const kMesmoCriterio = R"(SELECT /*PRG#4746*/ comissao FROM talvo_fi
    AND nvl(sequencial_tabela_preco,0) = :p_sequencial_tabela_preco
    AND nvl(id_criterio_comissao_fixa,0) <> :p_id_criterio_comissao_fixa)";
 
-const char* const kMesmaAliquota = R"(SELECT /*PRG#4746*/ count(*) FROM talvo_fin.criterio_comissao_fixa
- WHERE nvl(id_tipo_comissao,0) = :p_id_tipo_comissao
-   AND nvl(comissao,0) = :p_comissao
-   AND nvl(id_criterio_comissao_fixa,0) <> :p_id_criterio_comissao_fixa)";
+const char* const kCriteriosDoTipo = R"(SELECT /*PRG#4746*/ nvl(id_criterio_comissao_fixa,0),
+       nvl(comissao,0), nvl(sequencial_tabela_preco,0)
+  FROM talvo_fin.criterio_comissao_fixa
+ WHERE nvl(id_tipo_comissao,0) = :p_id_tipo_comissao)";
 
 class CriteriosFixosNaBase : public CriteriosFixosGravados {
 public:
@@ -1225,14 +1225,15 @@ public:
         const Variant comissao = q.Fields(0)->Value();
         return comissao.isNull() ? Variant(0.0) : comissao;
     }
-    bool mesmaAliquota(double idTipoComissao, double comissao, double idCriterio) override {
+    QList<CriterioFixoGravado> criteriosDoTipo(double idTipoComissao) override {
         db::TQuery q;
-        q.SQL().setText(QString::fromUtf8(kMesmaAliquota));
+        q.SQL().setText(QString::fromUtf8(kCriteriosDoTipo));
         q.ParamByName(QStringLiteral("p_id_tipo_comissao")).setAsFloat(idTipoComissao);
-        q.ParamByName(QStringLiteral("p_comissao")).setAsFloat(comissao);
-        q.ParamByName(QStringLiteral("p_id_criterio_comissao_fixa")).setAsFloat(idCriterio);
         q.Open();
-        return q.Fields(0)->AsFloat() > 0;
+        QList<CriterioFixoGravado> criterios;
+        for (; !q.Eof(); q.Next())
+            criterios.append({q.Fields(0)->AsFloat(), q.Fields(1)->AsFloat(), q.Fields(2)->AsFloat()});
+        return criterios;
     }
 };
 
