@@ -879,10 +879,9 @@ VALUES
 const char* const kUpdVolumeDelete = "DELETE FROM talvo_fin.comissao_variavel_volume WHERE "
                                      "ID_COMISSAO_VARIAVEL_VOLUME = :OLD_ID_COMISSAO_VARIAVEL_VOLUME";
 
-const char* const kGruposVolume = R"(SELECT /*PRG#4746*/ id_meta_venda, id_tipo_comissao
+const char* const kFaixasDoTipo = R"(SELECT /*PRG#4746*/ id_comissao_variavel_volume, id_meta_venda
   FROM talvo_fin.comissao_variavel_volume
- WHERE id_tipo_comissao = :id_tipo_comissao
- GROUP BY id_meta_venda, id_tipo_comissao)";
+ WHERE id_tipo_comissao = :id_tipo_comissao)";
 
 const char* const kVariacaoComissao =
     "BEGIN TALVO_VEN.PKG_META_VENDA_DESEMPENHO.inserir_Variacao_Da_Comissao("
@@ -988,8 +987,9 @@ void TF_Tipo_Comissao_Detalhe::qryComissaoVarVolumeBeforePost(db::TDataSet* data
     auto valor = [dataSet](const char* campo) {
         return dataSet->FieldByName(QString::fromLatin1(campo))->Value();
     };
-    const FaixaVolume faixa{valor("FAIXA_INICIAL"), valor("FAIXA_FINAL"), valor("ALIQUOTA"),
-                            valor("BASE_CALCULO"), valor("ID_META_VENDA")};
+    const FaixaVolume faixa{valor("FAIXA_INICIAL"), valor("FAIXA_FINAL"),
+                            valor("ALIQUOTA"),      valor("BASE_CALCULO"),
+                            valor("ID_META_VENDA"), valor("ID_COMISSAO_VARIAVEL_VOLUME")};
     auto recusa = [](const QString& mensagem) {
         MessageDlg(mensagem, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, QStringLiteral("Atenção"));
         Abort();
@@ -998,14 +998,16 @@ void TF_Tipo_Comissao_Detalhe::qryComissaoVarVolumeBeforePost(db::TDataSet* data
     if (auto descricao = ValidacaoFaixaVolume::descricaoBase(valor("BASE_CALCULO").asString()))
         dataSet->FieldByName(QStringLiteral("BASE_CALCULO_DESCRICAO"))->setValue(*descricao);
     const Variant tipoDaFaixa = valor("ID_TIPO_COMISSAO");
-    auto primeiroGrupo = [this, &tipoDaFaixa]() -> std::optional<Variant> {
-        std::unique_ptr<db::TQuery> grupos = consultaAvulsa(this, kGruposVolume);
-        numeroParam(grupos.get(), QStringLiteral("id_tipo_comissao"), tipoDaFaixa);
-        grupos->Open();
-        if (grupos->IsEmpty()) return std::nullopt;
-        return grupos->FieldByName(QStringLiteral("id_meta_venda"))->Value();
+    auto gravadas = [this, &tipoDaFaixa]() {
+        std::unique_ptr<db::TQuery> faixas = consultaAvulsa(this, kFaixasDoTipo);
+        numeroParam(faixas.get(), QStringLiteral("id_tipo_comissao"), tipoDaFaixa);
+        faixas->Open();
+        QList<FaixaGravada> lidas;
+        for (; !faixas->Eof(); faixas->Next())
+            lidas.append({faixas->Fields(0)->Value(), faixas->Fields(1)->Value()});
+        return lidas;
     };
-    if (auto r = ValidacaoFaixaVolume::validaIndicador(faixa, primeiroGrupo)) recusa(*r);
+    if (auto r = ValidacaoFaixaVolume::validaIndicador(faixa, gravadas)) recusa(*r);
 }
 
 void TF_Tipo_Comissao_Detalhe::editaFaixaVolume(int baseCalculo, bool nova) {
