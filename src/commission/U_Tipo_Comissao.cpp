@@ -147,9 +147,16 @@ public:
     void define(const QString& campo, const Variant& valor) override {
         m_dados->FieldByName(campo)->setValue(valor);
     }
+    Variant valorOriginal(const QString& campo) const override {
+        return m_dados->FieldByName(campo)->OldValue();
+    }
     QString textoDoControle(const QString& controle) const override {
         auto* edit = m_detalhe ? m_detalhe->findChild<vcl::TCustomEdit*>(controle) : nullptr;
         return edit ? edit->Text().trimmed() : QString();
+    }
+    bool controleTravado(const QString& controle) const override {
+        auto* w = m_detalhe ? m_detalhe->findChild<QWidget*>(controle) : nullptr;
+        return w && (!w->isEnabled() || w->property("ReadOnly").toBool());
     }
 
 private:

@@ -15,6 +15,7 @@
 #include "commission/ValidacaoCriterioSobrePreco.h"
 #include "commission/ValidacaoFaixaVolume.h"
 #include "commission/ValidacaoImposto.h"
+#include "commission/ValidacaoTipoComissao.h"
 
 #include "data/U_Rotinas.h"
 #include "search/C_PesquisaGlobal.h"
@@ -616,9 +617,9 @@ void TF_Tipo_Comissao_Detalhe::DBEDT_AliquotaPrecoExit() {
 
 void TF_Tipo_Comissao_Detalhe::DBEdit5Exit() {
     const double faturamento = numero(MainTable, QStringLiteral("FATURAMENTO"));
-    if (faturamento > 100) {
-        MessageDlg(QStringLiteral("Porcentagem sobre Faturamento Excede 100%"), TMsgDlgType::mtError,
-                   {TMsgDlgBtn::mbOK});
+    if (auto texto =
+            ValidacaoTipoComissao::percentualForaDaFaixa(QStringLiteral("Faturamento"), faturamento)) {
+        MessageDlg(*texto, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
         return;
     }
     escreve(MainTable, QStringLiteral("LIQUIDACAO"), Variant(100.0 - faturamento));
@@ -626,9 +627,8 @@ void TF_Tipo_Comissao_Detalhe::DBEdit5Exit() {
 
 void TF_Tipo_Comissao_Detalhe::DBEdit6Exit() {
     const double liquidacao = numero(MainTable, QStringLiteral("LIQUIDACAO"));
-    if (liquidacao > 100) {
-        MessageDlg(QStringLiteral("Porcentagem sobre Liquidação Excede 100%"), TMsgDlgType::mtError,
-                   {TMsgDlgBtn::mbOK});
+    if (auto texto = ValidacaoTipoComissao::percentualForaDaFaixa(QStringLiteral("Liquidação"), liquidacao)) {
+        MessageDlg(*texto, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
         return;
     }
     escreve(MainTable, QStringLiteral("FATURAMENTO"), Variant(100.0 - liquidacao));
@@ -889,10 +889,9 @@ VALUES
 const char* const kUpdVolumeDelete = "DELETE FROM talvo_fin.comissao_variavel_volume WHERE "
                                      "ID_COMISSAO_VARIAVEL_VOLUME = :OLD_ID_COMISSAO_VARIAVEL_VOLUME";
 
-const char* const kGruposVolume = R"(SELECT /*PRG#4746*/ id_meta_venda, id_tipo_comissao
+const char* const kFaixasDoTipo = R"(SELECT /*PRG#4746*/ id_comissao_variavel_volume, id_meta_venda
   FROM talvo_fin.comissao_variavel_volume
- WHERE id_tipo_comissao = :id_tipo_comissao
- GROUP BY id_meta_venda, id_tipo_comissao)";
+ WHERE id_tipo_comissao = :id_tipo_comissao)";
 
 const char* const kVariacaoComissao =
     "BEGIN TALVO_VEN.PKG_META_VENDA_DESEMPENHO.inserir_Variacao_Da_Comissao("
@@ -998,8 +997,9 @@ void TF_Tipo_Comissao_Detalhe::qryComissaoVarVolumeBeforePost(db::TDataSet* data
     auto valor = [dataSet](const char* campo) {
         return dataSet->FieldByName(QString::fromLatin1(campo))->Value();
     };
-    const FaixaVolume faixa{valor("FAIXA_INICIAL"), valor("FAIXA_FINAL"), valor("ALIQUOTA"),
-                            valor("BASE_CALCULO"), valor("ID_META_VENDA")};
+    const FaixaVolume faixa{valor("FAIXA_INICIAL"), valor("FAIXA_FINAL"),
+                            valor("ALIQUOTA"),      valor("BASE_CALCULO"),
+                            valor("ID_META_VENDA"), valor("ID_COMISSAO_VARIAVEL_VOLUME")};
     auto recusa = [](const QString& mensagem) {
         MessageDlg(mensagem, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}, QStringLiteral("Atenção"));
         Abort();
@@ -1008,14 +1008,16 @@ void TF_Tipo_Comissao_Detalhe::qryComissaoVarVolumeBeforePost(db::TDataSet* data
     if (auto descricao = ValidacaoFaixaVolume::descricaoBase(valor("BASE_CALCULO").asString()))
         dataSet->FieldByName(QStringLiteral("BASE_CALCULO_DESCRICAO"))->setValue(*descricao);
     const Variant tipoDaFaixa = valor("ID_TIPO_COMISSAO");
-    auto primeiroGrupo = [this, &tipoDaFaixa]() -> std::optional<Variant> {
-        std::unique_ptr<db::TQuery> grupos = consultaAvulsa(this, kGruposVolume);
-        numeroParam(grupos.get(), QStringLiteral("id_tipo_comissao"), tipoDaFaixa);
-        grupos->Open();
-        if (grupos->IsEmpty()) return std::nullopt;
-        return grupos->FieldByName(QStringLiteral("id_meta_venda"))->Value();
+    auto gravadas = [this, &tipoDaFaixa]() {
+        std::unique_ptr<db::TQuery> faixas = consultaAvulsa(this, kFaixasDoTipo);
+        numeroParam(faixas.get(), QStringLiteral("id_tipo_comissao"), tipoDaFaixa);
+        faixas->Open();
+        QList<FaixaGravada> lidas;
+        for (; !faixas->Eof(); faixas->Next())
+            lidas.append({faixas->Fields(0)->Value(), faixas->Fields(1)->Value()});
+        return lidas;
     };
-    if (auto r = ValidacaoFaixaVolume::validaIndicador(faixa, primeiroGrupo)) recusa(*r);
+    if (auto r = ValidacaoFaixaVolume::validaIndicador(faixa, gravadas)) recusa(*r);
 }
 
 void TF_Tipo_Comissao_Detalhe::editaFaixaVolume(int baseCalculo, bool nova) {
@@ -1220,10 +1222,10 @@ const char* const kMesmoCriterio = R"(SELECT /*PRG#4746*/ comissao FROM talvo_fi
    AND nvl(sequencial_tabela_preco,0) = :p_sequencial_tabela_preco
    AND nvl(id_criterio_comissao_fixa,0) <> :p_id_criterio_comissao_fixa)";
 
-const char* const kMesmaAliquota = R"(SELECT /*PRG#4746*/ count(*) FROM talvo_fin.criterio_comissao_fixa
- WHERE nvl(id_tipo_comissao,0) = :p_id_tipo_comissao
-   AND nvl(comissao,0) = :p_comissao
-   AND nvl(id_criterio_comissao_fixa,0) <> :p_id_criterio_comissao_fixa)";
+const char* const kCriteriosDoTipo = R"(SELECT /*PRG#4746*/ nvl(id_criterio_comissao_fixa,0),
+       nvl(comissao,0), nvl(sequencial_tabela_preco,0)
+  FROM talvo_fin.criterio_comissao_fixa
+ WHERE nvl(id_tipo_comissao,0) = :p_id_tipo_comissao)";
 
 class CriteriosFixosNaBase : public CriteriosFixosGravados {
 public:
@@ -1242,14 +1244,15 @@ public:
         const Variant comissao = q.Fields(0)->Value();
         return comissao.isNull() ? Variant(0.0) : comissao;
     }
-    bool mesmaAliquota(double idTipoComissao, double comissao, double idCriterio) override {
+    QList<CriterioFixoGravado> criteriosDoTipo(double idTipoComissao) override {
         db::TQuery q;
-        q.SQL().setText(QString::fromUtf8(kMesmaAliquota));
+        q.SQL().setText(QString::fromUtf8(kCriteriosDoTipo));
         q.ParamByName(QStringLiteral("p_id_tipo_comissao")).setAsFloat(idTipoComissao);
-        q.ParamByName(QStringLiteral("p_comissao")).setAsFloat(comissao);
-        q.ParamByName(QStringLiteral("p_id_criterio_comissao_fixa")).setAsFloat(idCriterio);
         q.Open();
-        return q.Fields(0)->AsFloat() > 0;
+        QList<CriterioFixoGravado> criterios;
+        for (; !q.Eof(); q.Next())
+            criterios.append({q.Fields(0)->AsFloat(), q.Fields(1)->AsFloat(), q.Fields(2)->AsFloat()});
+        return criterios;
     }
 };
 

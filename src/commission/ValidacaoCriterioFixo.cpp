@@ -42,7 +42,21 @@ std::optional<RecusaCriterio> ValidacaoCriterioFixo::aliquota() {
     return std::nullopt;
 }
 
+std::optional<RecusaCriterio> ValidacaoCriterioFixo::codigoExistente(const QString& tabela,
+                                                                     const QString& campo,
+                                                                     const QString& mensagem,
+                                                                     const QString& foco) {
+    if (!m_registro.informado(campo)) return std::nullopt;
+    if (!m_busca(tabela, campo, campo, QString(), m_registro.valor(campo)).isNull()) return std::nullopt;
+    return erro(mensagem, foco);
+}
+
 std::optional<RecusaCriterio> ValidacaoCriterioFixo::codigos() {
+    if (auto r = codigoExistente(QStringLiteral("talvo_fin.regiao_venda"),
+                                 QStringLiteral("SEQUENCIAL_REGIAO_VENDA"),
+                                 QStringLiteral("ATENÇÃO! Região não encontrada! Por favor verifique!"),
+                                 QStringLiteral("DBEdit1")))
+        return r;
     const CodigoDigitado linha{QStringLiteral("talvo_ven.linha"),
                                QStringLiteral("sequencial_linha"),
                                QStringLiteral("codigo_linha"),
@@ -58,7 +72,10 @@ std::optional<RecusaCriterio> ValidacaoCriterioFixo::codigos() {
                                  QStringLiteral("SEQUENCIAL_PRODUTO"),
                                  QStringLiteral("ATENÇÃO! Produto não encontrado! Por favor verifique!"),
                                  QStringLiteral("DBEdit3")};
-    return traduzCodigo(m_registro, m_busca, produto);
+    if (auto r = traduzCodigo(m_registro, m_busca, produto)) return r;
+    return codigoExistente(QStringLiteral("talvo_fin.cliente"), QStringLiteral("CODIGO_CLIENTE"),
+                           QStringLiteral("ATENÇÃO! Cliente não encontrado! Por favor verifique!"),
+                           QStringLiteral("DBEdit4"));
 }
 
 std::optional<RecusaCriterio> ValidacaoCriterioFixo::algumCampo() {
@@ -99,11 +116,19 @@ std::optional<RecusaCriterio> ValidacaoCriterioFixo::duplicado() {
     return erro(mensagemDuplicado(comissao.asFloat()));
 }
 
+bool ValidacaoCriterioFixo::mesmaAliquotaComTabela(const QList<CriterioFixoGravado>& gravados,
+                                                   double comissao, double idCriterio) {
+    for (const CriterioFixoGravado& g : gravados)
+        if (g.idCriterio != idCriterio && g.tabelaPreco != 0 && g.comissao == comissao) return true;
+    return false;
+}
+
 std::optional<RecusaCriterio> ValidacaoCriterioFixo::mesmaAliquotaPorTabela() {
     if (m_registro.numero(QStringLiteral("SEQUENCIAL_TABELA_PRECO")) == 0) return std::nullopt;
-    if (!m_gravados.mesmaAliquota(m_registro.numero(QStringLiteral("ID_TIPO_COMISSAO")),
-                                  m_registro.numero(QStringLiteral("COMISSAO")),
-                                  m_registro.numero(QStringLiteral("ID_CRITERIO_COMISSAO_FIXA"))))
+    if (!mesmaAliquotaComTabela(
+            m_gravados.criteriosDoTipo(m_registro.numero(QStringLiteral("ID_TIPO_COMISSAO"))),
+            m_registro.numero(QStringLiteral("COMISSAO")),
+            m_registro.numero(QStringLiteral("ID_CRITERIO_COMISSAO_FIXA"))))
         return std::nullopt;
     return erro(
         QStringLiteral("Já existe um Critério de Comissão Fixa por Tabela de Preço com esta alíquota"));

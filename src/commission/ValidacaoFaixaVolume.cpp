@@ -10,6 +10,10 @@ bool vazio(const Variant& v) {
     return v.isNull() || v.asString().trimmed().isEmpty();
 }
 
+bool mesmaFaixa(const Variant& a, const Variant& b) {
+    return !a.isNull() && !b.isNull() && a.asFloat() == b.asFloat();
+}
+
 QString limite(const Variant& v) {
     return talvo::FormatFloat(QStringLiteral("########0.00"), v.asFloat());
 }
@@ -17,9 +21,9 @@ QString limite(const Variant& v) {
 } // namespace
 
 std::optional<QString> ValidacaoFaixaVolume::valida(const FaixaVolume& faixa,
-                                                    const PrimeiroGrupo& primeiroGrupo) {
+                                                    const FaixasGravadas& gravadas) {
     if (auto r = validaValores(faixa)) return r;
-    return validaIndicador(faixa, primeiroGrupo);
+    return validaIndicador(faixa, gravadas);
 }
 
 std::optional<QString> ValidacaoFaixaVolume::validaValores(const FaixaVolume& faixa) {
@@ -54,17 +58,18 @@ std::optional<QString> ValidacaoFaixaVolume::avisoAliquota(const Variant& aliquo
 }
 
 std::optional<QString> ValidacaoFaixaVolume::validaIndicador(const FaixaVolume& faixa,
-                                                             const PrimeiroGrupo& primeiroGrupo) {
-    const std::optional<Variant> grupo = primeiroGrupo();
-    if (!grupo) return std::nullopt;
-    const bool grupoComIndicador = !vazio(*grupo);
+                                                             const FaixasGravadas& gravadas) {
     const bool faixaComIndicador = !vazio(faixa.idMetaVenda);
-    if (!grupoComIndicador && faixaComIndicador)
-        return QStringLiteral("Atenção! Não é permitido informar registro com \"Indicador Comercial\" quando "
-                              "existe registro sem \"Indicador Comercial\" informado.");
-    if (grupoComIndicador && !faixaComIndicador)
-        return QStringLiteral("Atenção! Não é permitido informar registro sem \"Indicador Comercial\" quando "
-                              "existe registro com \"Indicador Comercial\" informado.");
+    for (const FaixaGravada& outra : gravadas()) {
+        if (mesmaFaixa(outra.idComissaoVariavelVolume, faixa.idComissaoVariavelVolume)) continue;
+        const bool outraComIndicador = !vazio(outra.idMetaVenda);
+        if (faixaComIndicador && !outraComIndicador)
+            return QStringLiteral("Atenção! Não é permitido informar registro com \"Indicador Comercial\" "
+                                  "quando existe registro sem \"Indicador Comercial\" informado.");
+        if (!faixaComIndicador && outraComIndicador)
+            return QStringLiteral("Atenção! Não é permitido informar registro sem \"Indicador Comercial\" "
+                                  "quando existe registro com \"Indicador Comercial\" informado.");
+    }
     return std::nullopt;
 }
 

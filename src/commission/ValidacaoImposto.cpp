@@ -6,8 +6,7 @@ using talvo::vcl::TMsgDlgType;
 std::optional<RecusaCriterio> ValidacaoImposto::valida() {
     if (auto r = tipoImposto()) return r;
     if (auto r = especie()) return r;
-    retencao();
-    return std::nullopt;
+    return retencao();
 }
 
 std::optional<RecusaCriterio> ValidacaoImposto::tipoImposto() {
@@ -34,14 +33,18 @@ std::optional<RecusaCriterio> ValidacaoImposto::especie() {
                           QStringLiteral("DBEdit2")};
 }
 
-void ValidacaoImposto::retencao() {
+std::optional<RecusaCriterio> ValidacaoImposto::retencao() {
     const QString codigo = QStringLiteral("CODIGO_RETENCAO");
     const QString chave = QStringLiteral("ID_TIPO_RETENCAO_IRRF");
     if (!m_registro.informado(codigo)) {
         m_registro.define(chave, Variant());
-        return;
+        return std::nullopt;
     }
     const Variant id = m_busca(QStringLiteral("talvo_fis.tipo_retencao_irrf"), chave.toLower(),
                                QStringLiteral("codigo_retencao"), QString(), m_registro.valor(codigo));
-    if (!id.isNull()) m_registro.define(chave, id);
+    if (id.isNull())
+        return RecusaCriterio{QStringLiteral("Código de Retenção não cadastrado no Sistema!"),
+                              TMsgDlgType::mtWarning, QString(), QStringLiteral("DBEdit3")};
+    m_registro.define(chave, id);
+    return std::nullopt;
 }

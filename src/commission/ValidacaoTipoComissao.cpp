@@ -21,6 +21,12 @@ QString semVisibilidade(const QString& nome) {
            QStringLiteral(" não encontrada ou não possui visibilidade para a comissão sobre vendas!");
 }
 
+// Equal values, whatever number type the database or the control gave them.
+bool mesmoValor(const Variant& a, const Variant& b) {
+    if (a.isNumeric() && b.isNumeric()) return a.asFloat() == b.asFloat();
+    return a == b;
+}
+
 RecusaTipoComissao recusa(const QString& mensagem, TMsgDlgType tipo, const QString& aba,
                           const QString& foco) {
     return RecusaTipoComissao{mensagem, tipo, aba, foco};
@@ -104,10 +110,13 @@ std::optional<RecusaTipoComissao> ValidacaoTipoComissao::converte(const Especie&
         return std::nullopt;
     }
     const Variant sequencial = m_busca(kEspecieComissao, kSequencial, kCodigo, e.condicaoDigitada, chave);
-    if (sequencial.isNull())
-        return recusa(e.erro, TMsgDlgType::mtError, e.aba ? kParametros : QString(), e.edit);
-    m_registro.define(e.coluna, sequencial);
-    return std::nullopt;
+    if (!sequencial.isNull()) {
+        m_registro.define(e.coluna, sequencial);
+        return std::nullopt;
+    }
+    // A kind stored in a row the window locks stays as it is.
+    if (!podeRecusar({e.edit}, {e.campoCodigo})) return std::nullopt;
+    return recusa(e.erro, TMsgDlgType::mtError, e.aba ? kParametros : QString(), e.edit);
 }
 
 std::optional<RecusaTipoComissao> ValidacaoTipoComissao::especiesLancamento() {
@@ -166,17 +175,34 @@ std::optional<RecusaTipoComissao> ValidacaoTipoComissao::estornoGnre() {
                      kDebito, semVisibilidade("de Estorno de GNRE"), false});
 }
 
+std::optional<QString> ValidacaoTipoComissao::percentualForaDaFaixa(const QString& parcela,
+                                                                    double percentual) {
+    if (percentual > 100)
+        return QStringLiteral("Porcentagem sobre ") + parcela + QStringLiteral(" Excede 100%");
+    if (percentual < 0) return QStringLiteral("Porcentagem sobre ") + parcela + QStringLiteral(" Menor 0%");
+    return std::nullopt;
+}
+
+bool ValidacaoTipoComissao::podeRecusar(const QStringList& controles, const QStringList& campos) const {
+    for (const QString& controle : controles)
+        if (!m_registro.controleTravado(controle)) return true;
+    for (const QString& campo : campos)
+        if (!mesmoValor(m_registro.valor(campo), m_registro.valorOriginal(campo))) return true;
+    return false;
+}
+
 std::optional<RecusaTipoComissao> ValidacaoTipoComissao::formaPagamento() {
     // A share outside 0..100 would be stored although the leaving-the-edit message warned about it.
     const double faturamento = numero(QStringLiteral("FATURAMENTO"));
     const double liquidacao = numero(QStringLiteral("LIQUIDACAO"));
-    if (faturamento > 100 || faturamento < 0)
-        return recusa(QStringLiteral("Porcentagem sobre Faturamento Excede 100%"), TMsgDlgType::mtError,
-                      kParametros, QStringLiteral("DBEdit5"));
-    if (liquidacao > 100 || liquidacao < 0)
-        return recusa(QStringLiteral("Porcentagem sobre Liquidação Excede 100%"), TMsgDlgType::mtError,
-                      kParametros, QStringLiteral("DBEdit6"));
-    if (faturamento == 0 && liquidacao == 0)
+    if (auto texto = percentualForaDaFaixa(QStringLiteral("Faturamento"), faturamento);
+        texto && podeRecusar({"DBEdit5"}, {"FATURAMENTO"}))
+        return recusa(*texto, TMsgDlgType::mtError, kParametros, QStringLiteral("DBEdit5"));
+    if (auto texto = percentualForaDaFaixa(QStringLiteral("Liquidação"), liquidacao);
+        texto && podeRecusar({"DBEdit6"}, {"LIQUIDACAO"}))
+        return recusa(*texto, TMsgDlgType::mtError, kParametros, QStringLiteral("DBEdit6"));
+    if (faturamento == 0 && liquidacao == 0 &&
+        podeRecusar({"DBEdit5", "DBEdit6"}, {"FATURAMENTO", "LIQUIDACAO"}))
         return recusa(QStringLiteral("Informe as parametrizações no grupo \"Forma de Pagamento\" na aba "
                                      "\"Parâmetros\".! "),
                       TMsgDlgType::mtWarning, kParametros, QStringLiteral("DBEdit5"));
@@ -185,6 +211,9 @@ std::optional<RecusaTipoComissao> ValidacaoTipoComissao::formaPagamento() {
 
 std::optional<RecusaTipoComissao> ValidacaoTipoComissao::aliquotaSobrePreco() {
     if (numero(QStringLiteral("APLICAR_ALIQUOTA_SOBRE_PRECO")) != 1) return std::nullopt;
+    if (!podeRecusar({"DBCHK_AliquotaSobrePreco", "DBEDT_AliquotaPreco"},
+                     {"APLICAR_ALIQUOTA_SOBRE_PRECO", "ALIQUOTA_SOBREPRECO"}))
+        return std::nullopt;
     const double aliquota = numero(QStringLiteral("ALIQUOTA_SOBREPRECO"));
     if (aliquota > 100)
         return recusa(QStringLiteral("Porcentagem de Aliquota Sobre Preço Excede 100%.!"),

@@ -4,18 +4,23 @@
 #include "vcl/VclTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 
 // What the validation of a commission type record reads and writes: the record's fields (by name, any
-// letter case) and the text that a code edit of the detail window shows.
+// letter case), their values as read or last stored, and the controls of the detail window.
 class RegistroTipoComissao {
 public:
     virtual ~RegistroTipoComissao() = default;
     virtual talvo::Variant valor(const QString& campo) const = 0;
     virtual void define(const QString& campo, const talvo::Variant& valor) = 0;
+    // The value as read or last stored; null for a new record.
+    virtual talvo::Variant valorOriginal(const QString& campo) const = 0;
     virtual QString textoDoControle(const QString& controle) const = 0;
+    // Whether the window shows the control without letting the user change it.
+    virtual bool controleTravado(const QString& controle) const = 0;
 };
 
 // A single-value lookup: table, result column, key column, extra condition, key value.
@@ -40,6 +45,14 @@ public:
         : m_registro(registro), m_busca(std::move(busca)) {}
 
     std::optional<RecusaTipoComissao> valida();
+
+    // Whether a failing check of these fields, shown in these controls, may refuse the record. A value
+    // the window keeps out of the user's reach refuses only once it changed: otherwise a stored value
+    // that fails a check would keep the record from ever being saved again.
+    bool podeRecusar(const QStringList& controles, const QStringList& campos) const;
+    // The message for a share of the payment split outside 0 to 100 ("Faturamento", "Liquidação");
+    // nothing for a share inside.
+    static std::optional<QString> percentualForaDaFaixa(const QString& parcela, double percentual);
 
 private:
     std::optional<RecusaTipoComissao> descricao();

@@ -4,6 +4,7 @@
 #include "commission/ValidacaoTipoComissao.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -45,15 +46,20 @@ TEST(MetodoApuracao, ItemsLettersAndTabs) {
 
 namespace {
 
-// A type record in memory and the code edits' texts; field names compare in capitals.
+// A type record in memory, its values as stored (none: a new record), the code edits' texts and the
+// controls the window locks; field names compare in capitals.
 class Registro : public RegistroTipoComissao {
 public:
     QHash<QString, Variant> campos;
+    QHash<QString, Variant> originais;
     QHash<QString, QString> edits;
+    QSet<QString> travados;
 
     Variant valor(const QString& campo) const override { return campos.value(campo.toUpper()); }
     void define(const QString& campo, const Variant& v) override { campos[campo.toUpper()] = v; }
+    Variant valorOriginal(const QString& campo) const override { return originais.value(campo.toUpper()); }
     QString textoDoControle(const QString& controle) const override { return edits.value(controle); }
+    bool controleTravado(const QString& controle) const override { return travados.contains(controle); }
 
     void especie(const QString& edit, const QString& campoCodigo, double codigo) {
         campos[campoCodigo] = Variant(codigo);
@@ -199,8 +205,12 @@ TEST(ValidacaoTipoComissao, RefusalsInOrderWithTheirTabsAndFocus) {
              r.campos["LIQUIDACAO"] = Variant(0.0);
          },
          "Porcentagem sobre Faturamento Excede 100%", TMsgDlgType::mtError, "TabSheet2", "DBEdit5"},
-        {"settlement below 0", [](Registro& r) { r.campos["LIQUIDACAO"] = Variant(-5.0); },
+        {"settlement above 100", [](Registro& r) { r.campos["LIQUIDACAO"] = Variant(100.5); },
          "Porcentagem sobre Liquidação Excede 100%", TMsgDlgType::mtError, "TabSheet2", "DBEdit6"},
+        {"billing below 0", [](Registro& r) { r.campos["FATURAMENTO"] = Variant(-0.01); },
+         "Porcentagem sobre Faturamento Menor 0%", TMsgDlgType::mtError, "TabSheet2", "DBEdit5"},
+        {"settlement below 0", [](Registro& r) { r.campos["LIQUIDACAO"] = Variant(-5.0); },
+         "Porcentagem sobre Liquidação Menor 0%", TMsgDlgType::mtError, "TabSheet2", "DBEdit6"},
         {"no payment split",
          [](Registro& r) {
              r.campos["FATURAMENTO"] = Variant(0.0);
@@ -229,5 +239,123 @@ TEST(ValidacaoTipoComissao, RefusalsInOrderWithTheirTabsAndFocus) {
         EXPECT_EQ(recusa->tipo, c.tipo) << c.nome;
         EXPECT_EQ(recusa->aba, c.aba) << c.nome;
         EXPECT_EQ(recusa->foco, c.foco) << c.nome;
+    }
+}
+
+TEST(ValidacaoTipoComissao, PaymentShareOutsideZeroToHundred) {
+    EXPECT_EQ(ValidacaoTipoComissao::percentualForaDaFaixa("Faturamento", 100.01),
+              "Porcentagem sobre Faturamento Excede 100%");
+    EXPECT_EQ(ValidacaoTipoComissao::percentualForaDaFaixa("Liquidação", -0.5),
+              "Porcentagem sobre Liquidação Menor 0%");
+    EXPECT_EQ(ValidacaoTipoComissao::percentualForaDaFaixa("Faturamento", 0), std::nullopt);
+    EXPECT_EQ(ValidacaoTipoComissao::percentualForaDaFaixa("Faturamento", 100), std::nullopt);
+}
+
+// The window locks the method's settings of an existing type, and some kind rows by configuration or
+// method: a stored value there that fails its check must not keep the type from being saved, while a
+// value changed in the window, or one the user can still reach, is refused as before.
+TEST(ValidacaoTipoComissao, LockedControlsRefuseOnlyChangedValues) {
+    const QSet<QString> split{"DBEdit5", "DBEdit6"};
+    const QSet<QString> sobrePreco{"DBCHK_AliquotaSobrePreco", "DBEDT_AliquotaPreco"};
+    const QString semSplit =
+        "Informe as parametrizações no grupo \"Forma de Pagamento\" na aba \"Parâmetros\".! ";
+    const QString semAliquota = "Por favor informe um percentual de Aliquota Sobre Preço maior que zero .!";
+    const QString gnre = "Espécie de Comissão de Estorno de GNRE não encontrada ou não possui visibilidade "
+                         "para a comissão sobre vendas!";
+    struct Caso {
+        const char* nome;
+        std::function<void(Registro&)> prepara; // runs on a record stored as it is (originals = values)
+        QSet<QString> travados;
+        std::optional<QString> mensagem;
+    };
+    auto semDivisao = [](Registro& r) {
+        r.campos["FATURAMENTO"] = r.originais["FATURAMENTO"] = Variant(0.0);
+        r.campos["LIQUIDACAO"] = r.originais["LIQUIDACAO"] = Variant(0.0);
+    };
+    auto sobrePrecoSemAliquota = [](Registro& r) {
+        r.campos["APLICAR_ALIQUOTA_SOBRE_PRECO"] = r.originais["APLICAR_ALIQUOTA_SOBRE_PRECO"] = Variant(1.0);
+        r.campos["ALIQUOTA_SOBREPRECO"] = r.originais["ALIQUOTA_SOBREPRECO"] = Variant(0.0);
+    };
+    auto gnreInvisivel = [](Registro& r) {
+        r.especie("dbeEstornoGNRE", "CODIGO_ESPECIE_DEV_GNRE", 23);
+        r.originais["CODIGO_ESPECIE_DEV_GNRE"] = Variant(23.0);
+    };
+    const Caso casos[] = {
+        {"stored 0/0 split, split locked", semDivisao, split, std::nullopt},
+        {"stored 0/0 split read as whole numbers",
+         [](Registro& r) {
+             r.campos["FATURAMENTO"] = Variant(0.0);
+             r.campos["LIQUIDACAO"] = Variant(0.0);
+             r.originais["FATURAMENTO"] = Variant(0);
+             r.originais["LIQUIDACAO"] = Variant(0);
+         },
+         split, std::nullopt},
+        {"stored 0/0 split, settlement still open", semDivisao, {"DBEdit5"}, semSplit},
+        {"0/0 split reached in the window",
+         [&](Registro& r) {
+             semDivisao(r);
+             r.originais["LIQUIDACAO"] = Variant(100.0);
+         },
+         split, semSplit},
+        {"0/0 split of a new type with the split disabled",
+         [&](Registro& r) {
+             semDivisao(r);
+             r.originais.clear();
+         },
+         split, semSplit},
+        {"stored billing above 100, locked",
+         [](Registro& r) { r.campos["FATURAMENTO"] = r.originais["FATURAMENTO"] = Variant(120.0); }, split,
+         std::nullopt},
+        {"billing above 100 typed in an open edit",
+         [](Registro& r) { r.campos["FATURAMENTO"] = Variant(120.0); },
+         {},
+         "Porcentagem sobre Faturamento Excede 100%"},
+        {"stored over-price flag with rate 0, locked", sobrePrecoSemAliquota, sobrePreco, std::nullopt},
+        {"stored over-price flag with rate 0, rate open",
+         sobrePrecoSemAliquota,
+         {"DBCHK_AliquotaSobrePreco"},
+         semAliquota},
+        {"over-price flag switched on in the window",
+         [&](Registro& r) {
+             sobrePrecoSemAliquota(r);
+             r.originais["APLICAR_ALIQUOTA_SOBRE_PRECO"] = Variant(0.0);
+         },
+         sobrePreco, semAliquota},
+        {"stored over-price rate above 100, locked",
+         [](Registro& r) {
+             r.campos["APLICAR_ALIQUOTA_SOBRE_PRECO"] = r.originais["APLICAR_ALIQUOTA_SOBRE_PRECO"] =
+                 Variant(1.0);
+             r.campos["ALIQUOTA_SOBREPRECO"] = r.originais["ALIQUOTA_SOBREPRECO"] = Variant(150.0);
+         },
+         sobrePreco, std::nullopt},
+        {"stored GNRE kind without visibility, row locked", gnreInvisivel, {"dbeEstornoGNRE"}, std::nullopt},
+        {"stored GNRE kind without visibility, row open", gnreInvisivel, {}, gnre},
+        {"GNRE kind changed in a locked row",
+         [&](Registro& r) {
+             gnreInvisivel(r);
+             r.originais["CODIGO_ESPECIE_DEV_GNRE"] = Variant(26.0);
+         },
+         {"dbeEstornoGNRE"},
+         gnre},
+        {"stored price-below kind of a credit, row locked",
+         [](Registro& r) {
+             r.especie("DBEdit12", "CD_ESPECIE_PRECO_ABAIXO_TABELA", 10);
+             r.originais["CD_ESPECIE_PRECO_ABAIXO_TABELA"] = Variant(10.0);
+         },
+         {"DBEdit12"},
+         std::nullopt},
+    };
+    for (const Caso& c : casos) {
+        Registro r = valido();
+        r.originais = r.campos;
+        r.campos["ESPECIE_COMISSAO_DEB_GNRE"] = r.originais["ESPECIE_COMISSAO_DEB_GNRE"] = Variant(12.0);
+        c.prepara(r);
+        r.travados = c.travados;
+        Busca busca;
+        const auto recusa = valida(r, busca);
+        EXPECT_EQ(recusa ? std::optional<QString>(recusa->mensagem) : std::nullopt, c.mensagem) << c.nome;
+        if (!recusa && r.edits.contains("dbeEstornoGNRE")) {
+            EXPECT_EQ(r.campos["ESPECIE_COMISSAO_DEB_GNRE"].asFloat(), 12) << c.nome << ": stored kind kept";
+        }
     }
 }

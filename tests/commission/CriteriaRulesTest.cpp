@@ -37,6 +37,8 @@ struct Tabelas {
         static const QHash<QString, double> chaves{{"talvo_ven.linha|01", 1},
                                                    {"talvo_ven.linha|04", 4},
                                                    {"talvo_ven.produto|1001", 1},
+                                                   {"talvo_fin.regiao_venda|2", 2},
+                                                   {"talvo_fin.cliente|4", 4},
                                                    {"talvo_ven.condicao_pagamento|001", 1},
                                                    {"talvo_ven.tabela_preco|100", 1},
                                                    {"talvo_fis.tipo_imposto|1", 1},
@@ -54,13 +56,15 @@ struct Tabelas {
 // Stored fixed criteria: what the two searches answer, and what they were asked.
 struct Gravados : CriteriosFixosGravados {
     Variant comissaoDuplicada;
-    bool aliquotaRepetida = false;
+    QList<CriterioFixoGravado> criterios;
     QList<ChaveCriterioFixo> perguntas;
     Variant comissaoDoMesmoCriterio(const ChaveCriterioFixo& chave) override {
         perguntas << chave;
         return comissaoDuplicada;
     }
-    bool mesmaAliquota(double, double, double) override { return aliquotaRepetida; }
+    QList<CriterioFixoGravado> criteriosDoTipo(double) override { return criterios; }
+    // Another criterion of the type, with a price table and the row's rate.
+    void repete(const Linha& linha) { criterios = {{4, linha.numero("COMISSAO"), 1}}; }
 };
 
 Linha criterio(std::initializer_list<std::pair<const char*, Variant>> campos) {
@@ -113,6 +117,22 @@ TEST(ValidacaoCriterioFixo, RefusalsInTheirOrderWithTextIconCaptionAndFocus) {
          false,
          "ATENÇÃO! Produto não encontrado! Por favor verifique!",
          "DBEdit3"},
+        {"unknown region before the line",
+         criterio({{"COMISSAO", Variant(2.0)},
+                   {"SEQUENCIAL_REGIAO_VENDA", Variant(99.0)},
+                   {"CODIGO_LINHA", Variant("99")}}),
+         {},
+         false,
+         "ATENÇÃO! Região não encontrada! Por favor verifique!",
+         "DBEdit1"},
+        {"unknown customer",
+         criterio({{"COMISSAO", Variant(2.0)},
+                   {"SEQUENCIAL_REGIAO_VENDA", Variant(2.0)},
+                   {"CODIGO_CLIENTE", Variant(999.0)}}),
+         {},
+         false,
+         "ATENÇÃO! Cliente não encontrado! Por favor verifique!",
+         "DBEdit4"},
         {"nothing informed and a rate of 0",
          criterio({{"COMISSAO", Variant(0.0)}}),
          {},
@@ -141,7 +161,7 @@ TEST(ValidacaoCriterioFixo, RefusalsInTheirOrderWithTextIconCaptionAndFocus) {
         Linha linha = c.linha;
         Gravados gravados;
         gravados.comissaoDuplicada = c.duplicada;
-        gravados.aliquotaRepetida = c.repetida;
+        if (c.repetida) gravados.repete(linha);
         Tabelas tabelas;
         ValidacaoCriterioFixo v(
             linha, [&](auto&&... a) { return tabelas(a...); }, gravados);
@@ -158,7 +178,7 @@ TEST(ValidacaoCriterioFixo, AcceptedRowsStoreTheirKeysAndAskForTheirCombination)
     struct Caso {
         const char* nome;
         Linha linha;
-        bool repetida; // another row of the type has the same rate
+        bool repetida; // another row of the type has the same rate and a price table
         QHash<QString, Variant> esperado;
     };
     const Caso casos[] = {
@@ -191,7 +211,7 @@ TEST(ValidacaoCriterioFixo, AcceptedRowsStoreTheirKeysAndAskForTheirCombination)
     for (const Caso& c : casos) {
         Linha linha = c.linha;
         Gravados gravados;
-        gravados.aliquotaRepetida = c.repetida;
+        if (c.repetida) gravados.repete(linha);
         Tabelas tabelas;
         ValidacaoCriterioFixo v(
             linha, [&](auto&&... a) { return tabelas(a...); }, gravados);
@@ -218,6 +238,49 @@ TEST(ValidacaoCriterioFixo, AcceptedRowsStoreTheirKeysAndAskForTheirCombination)
     EXPECT_EQ(k.cliente, 0);
     EXPECT_EQ(k.tabelaPreco, 0);
     EXPECT_EQ(k.idCriterio, 1001);
+}
+
+// The same rate is refused only beside another criterion that has a price table, whichever was stored
+// first: a type-wide rate does not block a table of the same rate, nor the other way round.
+TEST(ValidacaoCriterioFixo, SameRateCountsOnlyCriteriaWithAPriceTable) {
+    const CriterioFixoGravado geral2{5, 2, 0};
+    const CriterioFixoGravado tabela2{4, 2, 1};
+    const CriterioFixoGravado tabela275{4, 2.75, 1};
+    const CriterioFixoGravado tabelaSemTaxa{6, 0, 3};
+    struct Caso {
+        const char* nome;
+        QList<CriterioFixoGravado> gravados;
+        double comissao;
+        double idCriterio;
+        bool repetida;
+    };
+    const Caso casos[] = {
+        {"only a type-wide criterion with the rate", {geral2}, 2, 1001, false},
+        {"a table criterion with the rate", {geral2, tabela2}, 2, 1001, true},
+        {"the table criterion is the row itself", {geral2, tabela2}, 2, 4, false},
+        {"a table criterion with another rate", {geral2, tabela275}, 2, 1001, false},
+        {"a stored null rate counts as 0", {tabelaSemTaxa}, 0, 1001, true},
+        {"nothing stored", {}, 2, 1001, false},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ValidacaoCriterioFixo::mesmaAliquotaComTabela(c.gravados, c.comissao, c.idCriterio),
+                  c.repetida)
+            << c.nome;
+
+    // Through the whole check: a 2 % table criterion beside a type-wide 2 % passes, and so does a
+    // type-wide 2 % beside a 2 % table criterion (a row without a table is not compared at all).
+    for (const auto& [nome, linha, gravado] :
+         {std::tuple{"table after type-wide",
+                     criterio({{"COMISSAO", Variant(2.0)}, {"NUMERO_TABELA", Variant(100.0)}}), geral2},
+          std::tuple{"type-wide after table", criterio({{"COMISSAO", Variant(2.0)}}), tabela2}}) {
+        Linha l = linha;
+        Gravados gravados;
+        gravados.criterios = {gravado};
+        Tabelas tabelas;
+        ValidacaoCriterioFixo v(
+            l, [&](auto&&... a) { return tabelas(a...); }, gravados);
+        EXPECT_FALSE(v.valida()) << nome;
+    }
 }
 
 TEST(ValidacaoCriterioSobrePreco, CodesBecomeKeysAndUnknownOnesAreRefused) {
@@ -270,7 +333,7 @@ TEST(ValidacaoCriterioSobrePreco, CodesBecomeKeysAndUnknownOnesAreRefused) {
     }
 }
 
-TEST(ValidacaoImposto, TypeAndKindRequiredWithholdingClearedOrKept) {
+TEST(ValidacaoImposto, TypeKindAndWithholdingMustExistAClearedWithholdingStoresNull) {
     struct Caso {
         const char* nome;
         Variant tipo;
@@ -286,8 +349,14 @@ TEST(ValidacaoImposto, TypeAndKindRequiredWithholdingClearedOrKept) {
          Variant(1.0)},
         {"cleared withholding code stores null", Variant(1.0), Variant(14.0), Variant(), "", "", Variant(5.0),
          Variant()},
-        {"unknown withholding code keeps the old key", Variant(1.0), Variant(14.0), Variant(1234.0), "", "",
-         Variant(5.0), Variant(3.0)},
+        {"unknown withholding code",
+         Variant(1.0),
+         Variant(14.0),
+         Variant(1234.0),
+         "Código de Retenção não cadastrado no Sistema!",
+         "DBEdit3",
+         {},
+         {}},
         {"unknown kind code keeps the old kind", Variant(1.0), Variant(77.0), Variant(8045.0), "", "",
          Variant(9.0), Variant(1.0)},
         {"no tax type",

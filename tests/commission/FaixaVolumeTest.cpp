@@ -23,7 +23,7 @@ protected:
 
 FaixaVolume faixa(Variant inicial, Variant final, Variant aliquota, Variant base = Variant("P"),
                   Variant meta = Variant()) {
-    return FaixaVolume{inicial, final, aliquota, base, meta};
+    return FaixaVolume{inicial, final, aliquota, base, meta, Variant()};
 }
 
 } // namespace
@@ -63,34 +63,47 @@ TEST_F(FaixaVolumeTest, ValuesAreCheckedInOrder) {
         EXPECT_EQ(ValidacaoFaixaVolume::validaValores(c.faixa), c.mensagem) << c.nome;
 }
 
-TEST_F(FaixaVolumeTest, StoredBandsDecideWhetherAnIndicatorIsRequired) {
+// The band being edited is left out, and every other stored band counts, in whatever order they are read.
+TEST_F(FaixaVolumeTest, TheOtherStoredBandsDecideWhetherAnIndicatorIsRequired) {
     const QString com =
         "Atenção! Não é permitido informar registro com \"Indicador Comercial\" quando existe "
         "registro sem \"Indicador Comercial\" informado.";
     const QString sem =
         "Atenção! Não é permitido informar registro sem \"Indicador Comercial\" quando existe "
         "registro com \"Indicador Comercial\" informado.";
+    const FaixaGravada livre1{Variant(1), Variant()};
+    const FaixaGravada livre2{Variant(2), Variant()};
+    const FaixaGravada ligada1{Variant(1), Variant(2)};
+    const FaixaGravada ligada3{Variant(3), Variant(3)};
     struct Caso {
         const char* nome;
-        std::optional<Variant> grupo;
+        QList<FaixaGravada> gravadas;
+        Variant id; // the band's own key (a new band's is not stored yet)
         Variant meta;
         std::optional<QString> mensagem;
     };
     const Caso casos[] = {
-        {"first band of the type, with an indicator", std::nullopt, Variant(2.0), std::nullopt},
-        {"first band of the type, without", std::nullopt, Variant(), std::nullopt},
-        {"stored free, new tied", Variant(), Variant(2.0), com},
-        {"stored tied, new free", Variant(2.0), Variant(), sem},
-        {"stored tied to another indicator", Variant(2.0), Variant(3.0), std::nullopt},
-        {"stored free, new free", Variant(), Variant(), std::nullopt},
+        {"first band of the type, with an indicator", {}, Variant(9.0), Variant(2.0), std::nullopt},
+        {"first band of the type, without", {}, Variant(9.0), Variant(), std::nullopt},
+        {"stored free, new tied", {livre1, livre2}, Variant(9.0), Variant(2.0), com},
+        {"stored tied, new free", {ligada1, ligada3}, Variant(9.0), Variant(), sem},
+        {"stored tied to another indicator", {ligada1}, Variant(9.0), Variant(3.0), std::nullopt},
+        {"stored free, new free", {livre1}, Variant(9.0), Variant(), std::nullopt},
+        {"the only band gains an indicator", {livre1}, Variant(1.0), Variant(2.0), std::nullopt},
+        {"the only band loses its indicator", {ligada1}, Variant(1), Variant(), std::nullopt},
+        {"one of two free bands gains one", {livre1, livre2}, Variant(1.0), Variant(2.0), com},
+        {"mixed, tied band read first", {ligada3, livre2}, Variant(9.0), Variant(2.0), com},
+        {"mixed, free band read first", {livre2, ligada3}, Variant(9.0), Variant(), sem},
+        {"mixed, the odd band is mended", {ligada3, livre1, livre2}, Variant(3.0), Variant(), std::nullopt},
     };
     for (const Caso& c : casos) {
         int perguntas = 0;
-        const auto r = ValidacaoFaixaVolume::valida(
-            faixa(Variant(0.0), Variant(5.0), Variant(1.0), Variant("P"), c.meta), [&] {
-                ++perguntas;
-                return c.grupo;
-            });
+        FaixaVolume f = faixa(Variant(0.0), Variant(5.0), Variant(1.0), Variant("P"), c.meta);
+        f.idComissaoVariavelVolume = c.id;
+        const auto r = ValidacaoFaixaVolume::valida(f, [&] {
+            ++perguntas;
+            return c.gravadas;
+        });
         EXPECT_EQ(r, c.mensagem) << c.nome;
         EXPECT_EQ(perguntas, 1) << c.nome;
     }
@@ -99,7 +112,7 @@ TEST_F(FaixaVolumeTest, StoredBandsDecideWhetherAnIndicatorIsRequired) {
     int perguntas = 0;
     EXPECT_TRUE(ValidacaoFaixaVolume::valida(faixa(Variant(5.0), Variant(5.0), Variant(1.0)), [&] {
         ++perguntas;
-        return std::optional<Variant>(Variant());
+        return QList<FaixaGravada>{livre1};
     }));
     EXPECT_EQ(perguntas, 0);
 }
