@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QStandardPaths>
 #include <QStyle>
 
 namespace talvo::vcl {
@@ -25,12 +26,18 @@ const Action actions[] = {
     {"edit-find", QStyle::SP_FileDialogContentsView, {"Pesquisar", "Localizar", "Buscar", "Search", "Find"}},
 };
 
-// Outside a desktop session (a bare X server, the offscreen platform) Qt knows no theme: the first
-// complete theme installed on the system stands in for it.
+// Outside a desktop session (a bare X server, the offscreen platform) Qt knows no theme and looks in no
+// system folder: the first complete theme installed on the system stands in for it.
 void chooseThemeOnce() {
     static const bool chosen = [] {
         const QString current = QIcon::themeName();
         if (!current.isEmpty() && current != QLatin1String("hicolor")) return true;
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& dir :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                       QStandardPaths::LocateDirectory))
+            if (!paths.contains(dir)) paths << dir;
+        QIcon::setThemeSearchPaths(paths);
         for (const char* theme : {"breeze", "Adwaita", "oxygen", "Tango"})
             for (const QString& path : QIcon::themeSearchPaths())
                 if (QDir(path).exists(QLatin1String(theme) + QLatin1String("/index.theme"))) {

@@ -4,6 +4,7 @@
 #include "vcl/EventGuard.h"
 #include "vcl/TToolBar.h"
 
+#include <QEvent>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
