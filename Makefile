@@ -1,5 +1,6 @@
 # Two entry points: `make run` (the reference host on the demo database) and `make test` (every test).
-# Both install what is missing, configure and build first.
+# Both install what is missing, configure and build first. `make package` makes the Debian packages from
+# the run build (build/run/packages); `make test` makes them first and checks them.
 
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
@@ -17,13 +18,16 @@ comma := ,
 FUZZ_DIR := $(if $(filter address$(comma)undefined,$(FUZZ_SANITIZE)),build/fuzz,build/fuzz-$(subst $(comma),-,$(FUZZ_SANITIZE)))
 CMAKE_COMMON := -G Ninja -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 
-.PHONY: deps run test bench fuzz format clean
+.PHONY: deps run test package bench fuzz format clean
 
 deps:
 	@bash scripts/install-deps.sh
 
+# Installed under /usr (as the packages are): the host looks for its plug-in where Debian keeps libraries.
+RUN_CONFIG := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+
 $(RUN_DIR)/build.ninja: | deps
-	cmake -S . -B $(RUN_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(RUN_DIR) $(CMAKE_COMMON) $(RUN_CONFIG)
 
 $(TEST_DIR)/build.ninja: | deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DTALVO_SANITIZE=ON
@@ -40,7 +44,15 @@ run: deps $(RUN_DIR)/build.ninja
 	cmake --build $(RUN_DIR) -j $(JOBS) --target talvo-host talvo-sql
 	@bash scripts/run.sh $(RUN_DIR)
 
-test: deps $(TEST_DIR)/build.ninja
+# What the packages hold, from the run build (stripped by CPack), then the packages themselves. A run build
+# configured before the packages existed is brought to the /usr layout first.
+package: deps $(RUN_DIR)/build.ninja
+	cmake -S . -B $(RUN_DIR) $(RUN_CONFIG) >/dev/null
+	cmake --build $(RUN_DIR) -j $(JOBS) --target talvo talvo-host talvo-sql talvo_package_docs
+	cd $(RUN_DIR) && cpack -G DEB
+	@ls -1 $(RUN_DIR)/packages/*.deb
+
+test: deps $(TEST_DIR)/build.ninja package
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 

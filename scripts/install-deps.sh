@@ -14,6 +14,8 @@ packages=(
   clang-format
   qt6-translations-l10n
   clang libclang-rt-14-dev
+  breeze-icon-theme libqt6svg6
+  dpkg-dev file lintian
 )
 
 missing=()

@@ -262,7 +262,7 @@ int main(int argc, char** argv) {
 
     {
         FirstRows big("talvo.big"), small("talvo.small");
-        SideBySide("open_first_rows", 2)
+        SideBySide("open_first_rows", 1.2)
             .run({"1,000,000 rows", std::ref(big)}, {"1,000 rows", std::ref(small)});
     }
     {

@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
 
     const qsizetype bytes = encodeBoth();
     std::printf("ESC/P: %d pages, %lld bytes\n", Pages, static_cast<long long>(bytes));
-    talvo::bench::SideBySide("escp_vs_write", 3)
+    talvo::bench::SideBySide("escp_vs_write", 2)
         .run({"ESC/P", [] { encodeBoth(); }}, {"plain write", [bytes] { writeBytes(bytes); }});
     return 0;
 }

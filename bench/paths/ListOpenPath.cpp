@@ -9,8 +9,8 @@
 
 #include "commission/U_Tipo_Comissao.h"
 
-#include "db/Connection.h"
 #include "ConnectionPrivate.h"
+#include "db/Connection.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "host/db/HostDatabase.h"
@@ -118,7 +118,7 @@ void measureListOpen() {
         OpenList openSmall;
         Attached onBig{database, *big, openBig};
         Attached onSmall{database, *small, openSmall};
-        bench::SideBySide("list_open_100k_vs_1k", 2)
+        bench::SideBySide("list_open_100k_vs_1k", 1.2)
             .run({"100,000 types", std::ref(openBig),
                   [&] {
                       onSmall.open.close();

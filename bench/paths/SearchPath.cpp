@@ -8,8 +8,8 @@
 
 #include "search/C_PesquisaGlobal.h"
 
-#include "db/Connection.h"
 #include "ConnectionPrivate.h"
+#include "db/Connection.h"
 #include "db/SqlTranslator.h"
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
@@ -136,7 +136,7 @@ void measureSearchFirstRows() {
     {
         DialogSearch dialog;
         RawFirstRows raw(*connection);
-        bench::SideBySide("search_first_rows_1m_vs_raw", 2)
+        bench::SideBySide("search_first_rows_1m_vs_raw", 1.5)
             .run({"dialog", std::ref(dialog)}, {"raw 50 rows", std::ref(raw)});
     }
     database.setHandle(nullptr);

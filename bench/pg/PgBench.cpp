@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     {
         FirstRows big("talvo.big"), small("talvo.small");
-        SideBySide("pg_open_first_rows", 2, SideBySide::Clock::Wall)
+        SideBySide("pg_open_first_rows", 1.2, SideBySide::Clock::Wall)
             .run({"1,000,000 rows", std::ref(big)}, {"1,000 rows", std::ref(small)});
     }
     {

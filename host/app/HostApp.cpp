@@ -75,8 +75,15 @@ QString HostApp::defaultDatabasePath() {
            QStringLiteral("/talvo/demo.db");
 }
 
+#ifndef TALVO_INSTALLED_PLUGIN
+#define TALVO_INSTALLED_PLUGIN "lib/talvo/libtalvo.so"
+#endif
+
 QString HostApp::defaultPluginPath() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libtalvo.so");
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString built = dir + QStringLiteral("/../lib/libtalvo.so");
+    if (QFileInfo::exists(built)) return built;
+    return QDir::cleanPath(dir + QStringLiteral("/../") + QStringLiteral(TALVO_INSTALLED_PLUGIN));
 }
 
 void HostApp::useNationalSettings() {

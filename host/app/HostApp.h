@@ -65,7 +65,8 @@ public:
 
     // The user's data folder's demo database.
     static QString defaultDatabasePath();
-    // libtalvo.so next to the host's build output.
+    // libtalvo.so next to the host's build output, else where an installation puts it beside the host
+    // (<prefix>/bin/talvo-host, <prefix>/<libdir>/talvo/libtalvo.so).
     static QString defaultPluginPath();
     // The system's national settings when it names a locale, Brazilian Portuguese otherwise, and Qt's
     // own texts (dialogs, edit menus) in Portuguese. Runs right after the application object exists.

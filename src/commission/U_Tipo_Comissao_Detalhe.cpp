@@ -26,6 +26,7 @@
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "db/TUpdateSQL.h"
+#include "vcl/ButtonGlyph.h"
 #include "vcl/Dialogs.h"
 #include "vcl/TApplication.h"
 #include "vcl/TColor.h"
@@ -261,7 +262,7 @@ TF_Tipo_Comissao_Detalhe::TF_Tipo_Comissao_Detalhe(QWidget* owner) : TF_DetailGr
     DBText2->setProperty("ReadOnly", true);
     for (TDBText* nome : findChildren<TDBText*>())
         pintaNome(nome);
-    const QIcon lupa = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    const QIcon lupa = ButtonGlyph::icon(QStringLiteral("edit-find"), style());
     for (TSpeedButton* botao :
          {b_especie_comissao, b_especie_variavel, b_especie_pagamento, b_especie_devolucao, b_EspeciePreco,
           btnEspecieEstorno, btnConversaoTitulos, b_EstornoDebito, b_ContaGrafica, btnEstornoGNRE,

@@ -8,6 +8,7 @@
 
 #include "core/Exception.h"
 #include "db/TQuery.h"
+#include "vcl/ButtonGlyph.h"
 #include "vcl/Dialogs.h"
 #include "vcl/TDBEdit.h"
 #include "vcl/TSpeedButton.h"
@@ -32,7 +33,7 @@ TF_Tipo_Comissao_Detalhe_Fixa::TF_Tipo_Comissao_Detalhe_Fixa(QWidget* owner) : T
     b_tbpreco = ui.b_tbpreco;
     b_produto = ui.b_produto;
     b_cliente = ui.b_cliente;
-    const QIcon lupa = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    const QIcon lupa = ButtonGlyph::icon(QStringLiteral("edit-find"), style());
     for (TSpeedButton* botao : {b_regiao, b_linha, b_tbpreco, b_produto, b_cliente})
         botao->setGlyph(lupa);
 }

@@ -8,6 +8,7 @@
 
 #include "core/Exception.h"
 #include "db/TQuery.h"
+#include "vcl/ButtonGlyph.h"
 #include "vcl/Dialogs.h"
 #include "vcl/TDBEdit.h"
 #include "vcl/TSpeedButton.h"
@@ -28,7 +29,7 @@ TF_Tipo_Comissao_Detalhe_Impostos::TF_Tipo_Comissao_Detalhe_Impostos(QWidget* ow
     b_linha = ui.b_linha;
     b_tiporetencao = ui.b_tiporetencao;
     SpeedButton1 = ui.SpeedButton1;
-    const QIcon lupa = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    const QIcon lupa = ButtonGlyph::icon(QStringLiteral("edit-find"), style());
     for (TSpeedButton* botao : {b_linha, b_tiporetencao, SpeedButton1})
         botao->setGlyph(lupa);
 }

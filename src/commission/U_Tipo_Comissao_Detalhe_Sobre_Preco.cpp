@@ -7,6 +7,7 @@
 #include "data/U_Rotinas.h"
 
 #include "db/TQuery.h"
+#include "vcl/ButtonGlyph.h"
 #include "vcl/TDBEdit.h"
 #include "vcl/TSpeedButton.h"
 
@@ -25,7 +26,7 @@ TF_Tipo_Comissao_Detalhe_Sobre_Preco::TF_Tipo_Comissao_Detalhe_Sobre_Preco(QWidg
     DBEdit3 = ui.DBEdit3;
     b_linha = ui.b_linha;
     b_condicao = ui.b_condicao;
-    const QIcon lupa = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    const QIcon lupa = ButtonGlyph::icon(QStringLiteral("edit-find"), style());
     b_linha->setGlyph(lupa);
     b_condicao->setGlyph(lupa);
 }

@@ -12,6 +12,7 @@
 #include "core/Exception.h"
 #include "db/TDataSource.h"
 #include "db/TQuery.h"
+#include "vcl/ButtonGlyph.h"
 #include "vcl/Dialogs.h"
 #include "vcl/TDBEdit.h"
 #include "vcl/TDBText.h"
@@ -51,7 +52,7 @@ TF_Tipo_Comissao_Detalhe_VarVolume::TF_Tipo_Comissao_Detalhe_VarVolume(QWidget* 
     edtFaixaInicial1 = ui.edtFaixaInicial1;
     edtFaixaFinal1 = ui.edtFaixaFinal1;
     edtAliquota1 = ui.edtAliquota1;
-    btnIndicadorComercial->setGlyph(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    btnIndicadorComercial->setGlyph(ButtonGlyph::icon(QStringLiteral("edit-find"), style()));
     cmbBaseCalculo->setItems({{QStringLiteral("Sobre Peso Vendido"), QStringLiteral("P")},
                               {QStringLiteral("Sobre Valor Vendido"), QStringLiteral("V")}});
     setTabOrder(edtIndicadorComercial, cmbBaseCalculo);

@@ -8,6 +8,7 @@
 #include "data/U_Rotinas.h"
 
 #include "db/TQuery.h"
+#include "vcl/ButtonGlyph.h"
 #include "vcl/TDBEdit.h"
 #include "vcl/TDBRadioGroup.h"
 #include "vcl/TSpeedButton.h"
@@ -33,7 +34,7 @@ TF_Tipo_Comissao_Detalhe_Variavel::TF_Tipo_Comissao_Detalhe_Variavel(QWidget* ow
     DBEdit7 = ui.DBEdit7;
     DBEdit6 = ui.DBEdit6;
     b_especie_comissao = ui.b_especie_comissao;
-    const QIcon lupa = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    const QIcon lupa = ButtonGlyph::icon(QStringLiteral("edit-find"), style());
     b_linha->setGlyph(lupa);
     b_especie_comissao->setGlyph(lupa);
 }

@@ -16,8 +16,6 @@ TF_Single_Form5::TF_Single_Form5(QWidget* owner) : TF_Global_Form5(owner) {
     ui.setupUi(this);
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     B_Sair = ui.B_Sair;
-    B_Sair->setGlyph(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    B_Sair->setIconSize(QSize(16, 16));
 
     PopupMenu3 = new TPopupMenu(this, QStringLiteral("PopupMenu3"));
     Sair1 =

@@ -8,7 +8,7 @@ mkdir -p "$work"
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 
-for f in lib/libtalvo.so lib/libtalvo_core.so lib/libtalvo_db.so lib/libtalvo_vcl.so lib/libtalvo_hostdb.so \
+for f in lib/talvo/libtalvo.so lib/libtalvo_core.so lib/libtalvo_core.so.0 lib/libtalvo_db.so lib/libtalvo_vcl.so lib/libtalvo_hostdb.so \
   lib/cmake/Talvo/TalvoConfig.cmake lib/cmake/Talvo/TalvoTargets.cmake include/talvo/talvo.h \
   include/talvo/platform/db/Connection.h include/talvo/platform/vcl/TForm.h \
   include/talvo/host/db/HostDatabase.h bin/talvo-host bin/talvo-sql; do

@@ -9,6 +9,7 @@
 #include "QtPrinters.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 
@@ -27,6 +28,44 @@ QStringList numbersPrinted(const talvo::dotmatrix::TRDprint& rd) {
 }
 
 } // namespace
+
+// A printer left at ESC 7 takes 0x80-0x9F as control codes and drops the letters code page 850 keeps
+// there: the job selects the table and the upper range before the first of them reaches the port.
+TEST(WaybillFrame, CodePage850JobPrintsTheUpperControlRangeAsLetters) {
+    const QString letters = QString::fromUtf8("ç é â ê ô à Ç É");
+    const QByteArray table("\x1b(t\x03\x00\x01\x03\x00\x1bt\x01", 11);
+    const QByteArray upperRange("\x1b\x36"); // ESC 6
+    using Layout = void (*)(const TFretesWindowMembers&);
+    const std::pair<const char*, Layout> layouts[] = {{"Dorvalha", &ImprimeFreteCTRC_Dorvalha},
+                                                      {"Quelmar", &ImprimeFreteCTRC_Quelmar}};
+    for (const auto& [name, layout] : layouts) {
+        SCOPED_TRACE(name);
+        FreightFixture fx;
+        fx.RDprint1->Acentuacao = talvo::dotmatrix::TAcentuacao::PC850;
+        fx.addFrete({{"DESCRICAO_NATUREZA", letters}, {"OBSERVACAO", letters}});
+        fx.pick({10});
+        layout(fx.members());
+        QFile port(fx.RDprint1->Porta);
+        ASSERT_TRUE(port.open(QIODevice::ReadOnly));
+        const QByteArray job = port.readAll();
+
+        const QByteArray sent("\x87 \x82 \x83 \x88 \x93 \x85 \x80 \x90");
+        EXPECT_TRUE(job.contains(sent)) << job.toHex(' ').toStdString();
+        const auto first = std::find_if(job.cbegin(), job.cend(), [](char c) {
+            return static_cast<uchar>(c) >= 0x80 && static_cast<uchar>(c) <= 0x9F;
+        });
+        ASSERT_NE(first, job.cend());
+        const QByteArray setUp = job.left(first - job.cbegin());
+        const qsizetype tableAt = setUp.indexOf(table);
+        const qsizetype rangeAt = setUp.lastIndexOf(upperRange);
+        const qsizetype resetAt = setUp.lastIndexOf("\x1b@");
+        EXPECT_GT(tableAt, resetAt) << setUp.toHex(' ').toStdString();
+        EXPECT_GT(rangeAt, resetAt) << setUp.toHex(' ').toStdString();
+        EXPECT_LT(setUp.lastIndexOf("\x1b\x37"), rangeAt) << setUp.toHex(' ').toStdString();
+        // The preview and the PDF draw the letters themselves.
+        EXPECT_TRUE(fx.RDprint1->text().contains(letters));
+    }
+}
 
 TEST(WaybillFrame, SelectionDecidesThePages) {
     struct Case {

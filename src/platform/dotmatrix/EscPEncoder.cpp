@@ -137,8 +137,9 @@ QByteArray EscPEncoder::printableBytes(const QString& text) const {
 
 void EscPEncoder::appendHeader(const PageSetup& setup, QByteArray& out) const {
     put(out, {ESC, '@'});
-    // Code page 850 into character table 1, and table 1 in use (the reset above chose the default).
-    if (m_acentuacao == TAcentuacao::PC850) put(out, {ESC, '(', 't', 3, 0, 1, 3, 0, ESC, 't', 1});
+    // Code page 850 into character table 1, table 1 in use (the reset above chose the default), and
+    // 0x80-0x9F printed as its letters (ç, é, â, Ç, É...): a printer set to ESC 7 takes them as controls.
+    if (m_acentuacao == TAcentuacao::PC850) put(out, {ESC, '(', 't', 3, 0, 1, 3, 0, ESC, 't', 1, ESC, '6'});
     put(out, {ESC, setup.linesPerInch == 8 ? '0' : '2'});
     if (setup.lines >= 1 && setup.lines <= 127) put(out, {ESC, 'C', static_cast<char>(setup.lines)});
     selectPitch(pitchFlags(setup.defaultPitch), out);

@@ -9,9 +9,9 @@
 namespace talvo::dotmatrix {
 
 // Turns the pages of a job into an ESC/P byte stream for Epson-compatible dot-matrix printers:
-// initialise, line spacing, page length, then per page every item at its column's physical place
-// (column c starts (c - 1) / default pitch inches from the left margin, in 1/60 inch steps) with its
-// pitch and styles switched on and off around it, and a form feed after the page.
+// initialise, the character table for code page 850, line spacing, page length, then per page every item at
+// its column's physical place (column c starts (c - 1) / default pitch inches from the left margin, in 1/60
+// inch steps) with its pitch and styles switched on and off around it, and a form feed after the page.
 class EscPEncoder {
 public:
     explicit EscPEncoder(TAcentuacao acentuacao = TAcentuacao::Transliterate) : m_acentuacao(acentuacao) {}

@@ -1,7 +1,10 @@
 #include "vcl/TSpeedButton.h"
 
+#include "vcl/ButtonGlyph.h"
 #include "vcl/EventGuard.h"
+#include "vcl/TToolBar.h"
 
+#include <QEvent>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
@@ -21,6 +24,20 @@ void TSpeedButton::setLayout(TButtonLayout layout) {
     setToolButtonStyle(layout == TButtonLayout::blGlyphTop || layout == TButtonLayout::blGlyphBottom
                            ? Qt::ToolButtonTextUnderIcon
                            : Qt::ToolButtonTextBesideIcon);
+}
+
+bool TSpeedButton::event(QEvent* event) {
+    // Once the .ui has given the caption (and the window its own glyph, if any).
+    if (event->type() == QEvent::Polish && icon().isNull()) {
+        const QString name = ButtonGlyph::iconName(text());
+        if (!name.isEmpty() &&
+            (qobject_cast<TToolBar*>(parentWidget()) || name == QLatin1String("edit-find"))) {
+            setIcon(ButtonGlyph::icon(name, style()));
+            setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            resize(std::max(width(), sizeHint().width()), height());
+        }
+    }
+    return QToolButton::event(event);
 }
 
 void TSpeedButton::paintEvent(QPaintEvent* event) {

@@ -8,7 +8,9 @@ enum class TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom 
 
 // A flat tool bar button (it keeps its own size on a tool bar): caption, glyph (picture above or beside the
 // caption), hint, Enabled and Click. A flat button is raised only under the mouse. Click() runs the handlers
-// as a click by the user does.
+// as a click by the user does. A button without a glyph of its own that stands for a common action (on a
+// tool bar: "&Novo", "&Altera", "&Exclui", "&Filtro", "&Imprime", "&Grava", "&Sair"; anywhere: a search
+// button) shows the desktop's icon for it beside the caption.
 class TSpeedButton : public QToolButton {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
@@ -31,6 +33,7 @@ Q_SIGNALS:
     void Click();
 
 protected:
+    bool event(QEvent* event) override;
     // With the picture above the caption, the picture shrinks as far as it must for both to fit the
     // button's height, the way a 26-pixel tool bar button still shows its caption whole.
     void paintEvent(QPaintEvent* event) override;

@@ -79,8 +79,9 @@ TEST(EscPEncoder, CodePage850PrintsPortugueseAsItStands) {
     PageGrid grid(s);
     grid.print(1, 1, "Ação nº 3ª 4 °C m³ É");
     const QByteArray out = EscPEncoder(TAcentuacao::PC850).encode(grid);
-    // After the reset: code page 850 assigned to character table 1, and table 1 selected.
-    const QByteArray head = bytes({ESC, '@', ESC, '(', 't', 3, 0, 1, 3, 0, ESC, 't', 1});
+    // After the reset: code page 850 assigned to character table 1, table 1 selected, and the upper
+    // control range (where ç and É sit) printed as letters.
+    const QByteArray head = bytes({ESC, '@', ESC, '(', 't', 3, 0, 1, 3, 0, ESC, 't', 1, ESC, '6'});
     EXPECT_TRUE(out.startsWith(head)) << out.toHex().toStdString();
     EXPECT_TRUE(out.contains(bytes({'A', 0x87, 0xC6, 'o',  ' ', 'n', 0xA7, ' ',  '3', 0xA6,
                                     ' ', '4',  ' ',  0xF8, 'C', ' ', 'm',  0xFC, ' ', 0x90})))
@@ -90,4 +91,5 @@ TEST(EscPEncoder, CodePage850PrintsPortugueseAsItStands) {
     EXPECT_EQ(pc850.printableBytes(QString::fromUtf8("ŠA\x1b@")), QByteArray("SA @"));
     // The other settings select no table.
     EXPECT_FALSE(EscPEncoder(TAcentuacao::Transliterate).encode(grid).contains(bytes({ESC, '(', 't'})));
+    EXPECT_FALSE(EscPEncoder(TAcentuacao::Latin1).encode(grid).contains(bytes({ESC, '6'})));
 }
