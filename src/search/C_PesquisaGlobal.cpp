@@ -40,10 +40,11 @@ QList<SavedParam> saveParams(const db::TQuery* query) {
     return saved;
 }
 
-void setStatement(db::TQuery* query, const QString& text, const QList<SavedParam>& params) {
+void setStatement(db::TQuery* query, const QStringList& lines, const QList<SavedParam>& params) {
     query->Close();
     query->SQL().clear();
-    query->SQL().add(text);
+    for (const QString& line : lines)
+        query->SQL().add(line);
     for (const SavedParam& s : params) {
         if (db::TParam* p = query->Params().FindParam(s.name)) {
             p->setDataType(s.type);
@@ -62,22 +63,13 @@ void OrdenaGridPorTitulo(TDBGrid* grid, TColumn* column) {
     const QList<SavedParam> params = saveParams(query);
     const QString statement = TitleOrdering::pesquisaGlobal(SqlText::text(oldLines), column->FieldName());
     try {
-        setStatement(query, statement, params);
+        setStatement(query, {statement}, params);
         query->Open();
     } catch (const EAbort&) {
         throw;
     } catch (const Exception&) {
         MessageDlg(QStringLiteral("Erro no filtro!"), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
-        query->Close();
-        query->SQL().clear();
-        for (const QString& line : oldLines)
-            query->SQL().add(line);
-        for (const SavedParam& s : params) {
-            if (db::TParam* p = query->Params().FindParam(s.name)) {
-                p->setDataType(s.type);
-                p->setValue(s.value);
-            }
-        }
+        setStatement(query, oldLines, params);
         query->Open();
         Abort();
     }
@@ -119,10 +111,21 @@ void TF_PesquisaGlobal::setWordSearch() {
         .setAsString(SearchCondition::wordSearchPattern(Word_Search->Text(), mode));
 }
 
+// The caller compares a name with the typed words: both sides are folded, so that accents and case
+// on either side do not hide a row.
+void TF_PesquisaGlobal::foldWordSearch() {
+    const QStringList lines = Query->SQL().lines();
+    QStringList folded;
+    for (const QString& line : lines)
+        folded << SearchCondition::foldWordSearch(line);
+    if (folded != lines) setStatement(Query, folded, saveParams(Query));
+}
+
 void TF_PesquisaGlobal::FormShow() {
     Pesquisar1->setEnabled(WordSearch);
     Word_Search->setText(QString());
     if (WordSearch) {
+        foldWordSearch();
         Panel_Pesquisa->setVisible(true);
         Word_Search->SetFocus();
         setWordSearch();

@@ -80,4 +80,5 @@ public Q_SLOTS:
 
 private:
     void setWordSearch();
+    void foldWordSearch();
 };

@@ -3,6 +3,11 @@
 #include "SqlText.h"
 
 #include "core/Exception.h"
+#include "db/TextFold.h"
+
+#include <QRegularExpression>
+
+using talvo::db::TextFold;
 
 const QString SearchCondition::ParameterName = QStringLiteral("pValorPesquisa");
 
@@ -42,17 +47,73 @@ SearchCondition::Predicate SearchCondition::predicado(const QString& operador, c
     throw talvo::Exception(QStringLiteral("Operador de pesquisa desconhecido: ") + operador);
 }
 
-QString SearchCondition::columnExpression(const QString& column, CaseMode mode) {
-    const QString quoted = SqlText::quoteName(column);
+namespace {
+
+QString folded(const QString& expression, SearchCondition::CaseMode mode) {
     switch (mode) {
-    case CaseMode::Maiusculas:
-        return QStringLiteral("Upper(") + quoted + QLatin1Char(')');
-    case CaseMode::Minusculas:
-        return QStringLiteral("Lower(") + quoted + QLatin1Char(')');
-    case CaseMode::Identico:
+    case SearchCondition::CaseMode::Maiusculas:
+        return TextFold::call(expression);
+    case SearchCondition::CaseMode::Minusculas:
+        return QStringLiteral("Lower(") + TextFold::call(expression) + QLatin1Char(')');
+    case SearchCondition::CaseMode::Identico:
         break;
     }
-    return quoted;
+    return expression;
+}
+
+bool isNameChar(QChar ch) {
+    return ch.isLetterOrNumber() || ch == QLatin1Char('_') || ch == QLatin1Char('$') ||
+           ch == QLatin1Char('#') || ch == QLatin1Char('.') || ch == QLatin1Char('"');
+}
+
+// Start of the operand that ends just before `end` (exclusive): a name, a quoted name, a dotted
+// name, or a call of a function with its parenthesised arguments.
+qsizetype operandStart(const QString& sql, qsizetype end) {
+    qsizetype i = end;
+    if (i > 0 && sql[i - 1] == QLatin1Char(')')) {
+        int depth = 0;
+        while (i > 0) {
+            const QChar ch = sql[--i];
+            if (ch == QLatin1Char(')')) ++depth;
+            if (ch == QLatin1Char('(') && --depth == 0) break;
+        }
+        while (i > 0 && sql[i - 1].isSpace())
+            --i;
+    }
+    while (i > 0 && isNameChar(sql[i - 1]))
+        --i;
+    return i;
+}
+
+} // namespace
+
+QString SearchCondition::columnExpression(const QString& column, CaseMode mode) {
+    return folded(SqlText::quoteName(column), mode);
+}
+
+QString SearchCondition::valueExpression(const QString& parameter, CaseMode mode) {
+    return folded(parameter, mode);
+}
+
+QString SearchCondition::foldWordSearch(const QString& sql) {
+    static const QRegularExpression like(QStringLiteral("\\b(NOT\\s+)?LIKE\\s+(:WordSearch)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString out = sql;
+    QList<QRegularExpressionMatch> matches;
+    for (auto it = like.globalMatch(sql); it.hasNext();)
+        matches.prepend(it.next());
+    for (const QRegularExpressionMatch& m : matches) {
+        qsizetype end = m.capturedStart();
+        while (end > 0 && out[end - 1].isSpace())
+            --end;
+        const qsizetype start = operandStart(out, end);
+        if (start == end) continue;
+        const QString operand = out.mid(start, end - start);
+        if (operand.startsWith(TextFold::FunctionName + QLatin1Char('('), Qt::CaseInsensitive)) continue;
+        out.replace(m.capturedStart(2), m.capturedLength(2), TextFold::call(m.captured(2)));
+        out.replace(start, end - start, TextFold::call(operand));
+    }
+    return out;
 }
 
 QString SearchCondition::caseValue(const QString& typed, CaseMode mode) {
@@ -70,7 +131,11 @@ QString SearchCondition::caseValue(const QString& typed, CaseMode mode) {
 SearchCondition::Condition SearchCondition::build(const QString& column, const QString& operador,
                                                   const QString& typed, CaseMode mode) {
     const Predicate p = predicado(operador, caseValue(typed, mode));
-    return {QStringLiteral("WHERE ") + columnExpression(column, mode) + QLatin1Char(' ') + p.text, p.value};
+    const QString param = QLatin1Char(':') + ParameterName;
+    QString predicate = p.text;
+    predicate.replace(predicate.size() - param.size(), param.size(), valueExpression(param, mode));
+    return {QStringLiteral("WHERE ") + columnExpression(column, mode) + QLatin1Char(' ') + predicate,
+            p.value};
 }
 
 QStringList SearchCondition::replaceCondition(const QStringList& lines, const QString& conditionLine) {

@@ -33,9 +33,16 @@ public:
     // Predicate for one operator entry; the value is trimmed. Throws talvo::Exception for an unknown entry.
     static Predicate predicado(const QString& operador, const QString& valor);
 
-    // Column expression and case conversion of the typed value for a case mode.
+    // Column expression and case conversion of the typed value for a case mode. The capitals and
+    // small-letters modes fold accents and case on both sides of the comparison, so a name is found
+    // however it was stored or typed; the identical mode compares as stored.
     static QString columnExpression(const QString& column, CaseMode mode);
+    static QString valueExpression(const QString& parameter, CaseMode mode);
     static QString caseValue(const QString& typed, CaseMode mode);
+
+    // The caller's statement of the simple word search with every "<operand> LIKE :WordSearch" folded
+    // on both sides (accents and case); already folded comparisons stay as they are.
+    static QString foldWordSearch(const QString& sql);
 
     static Condition build(const QString& column, const QString& operador, const QString& typed,
                            CaseMode mode);

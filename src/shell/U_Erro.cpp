@@ -167,10 +167,9 @@ void TF_Erro::Copiarinformaestcnicas1Click() {
 void TF_Erro::Translate(QObject* /*sender*/, std::exception_ptr error) noexcept {
     try {
         const QString mensagem = TApplication::messageOf(error);
-        if (mensagem.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive)) {
-            caminhoContabil();
-            return;
-        }
+        // An accounting error with nothing recorded to list is shown here like any other error, so that
+        // the failed operation never passes for a success.
+        if (mensagem.contains(QStringLiteral("CTB_ONLINE"), Qt::CaseSensitive) && caminhoContabil()) return;
         sMensagemTecnica = textoTecnico(error, mensagem);
         QString traduzida;
         try {
@@ -211,8 +210,9 @@ void TF_Erro::mostra(const QString& mensagem) {
     ShowModal();
 }
 
-void TF_Erro::caminhoContabil() {
+bool TF_Erro::caminhoContabil() {
     // Records the inconsistencies, lets the user see them when there are any, and always clears them.
+    bool listadas = false;
     QString falha;
     QPointer<TF_ProcessarContabilizacaoInconsistencia> janela;
     try {
@@ -221,7 +221,10 @@ void TF_Erro::caminhoContabil() {
         janela = TForm::Create<TF_ProcessarContabilizacaoInconsistencia>(Application()->Handle());
         janela->Q_Inconsistencia->Close();
         janela->Q_Inconsistencia->Open();
-        if (!janela->Q_Inconsistencia->IsEmpty()) janela->ShowModal();
+        if (!janela->Q_Inconsistencia->IsEmpty()) {
+            listadas = true;
+            janela->ShowModal();
+        }
     } catch (...) {
         falha = TApplication::messageOf(std::current_exception());
     }
@@ -237,5 +240,7 @@ void TF_Erro::caminhoContabil() {
     if (!falha.isEmpty()) {
         sMensagemTecnica = falha;
         mostra(falha);
+        return true;
     }
+    return listadas;
 }

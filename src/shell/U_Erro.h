@@ -16,7 +16,7 @@ class TSpeedButton;
 
 // The window through which the library shows every error that reaches its message handling, in the words
 // of the host database's error function. Accounting posting errors ("CTB_ONLINE") go to the accounting
-// inconsistency window instead.
+// inconsistency window instead, and come here as well when no inconsistency was recorded.
 class TF_Erro : public talvo::vcl::TForm {
     Q_OBJECT
 public:
@@ -47,7 +47,8 @@ private:
     void mostra(const QString& mensagem);
     // The message area holds whole lines: no half line at its foot.
     void linhasInteiras();
-    void caminhoContabil();
+    // True when the user has seen the error: its inconsistencies listed, or a failure on the way.
+    bool caminhoContabil();
 };
 
 // The library-wide instance, created at load and released by LibExit.

@@ -83,6 +83,10 @@ TEST_F(PesquisaTest, WordSearchFeedsTheParameterAndReturnsTheChosenRow) {
         dialog->Word_Search->setText(" são ");
         emit dialog->B_Pesquisar->Click();
         EXPECT_EQ(boundValue(trace, "WordSearch"), "%SãO%");
+        // Accents and case typed differently from what is stored still find the row.
+        dialog->Word_Search->setText("joão");
+        emit dialog->B_Pesquisar->Click();
+        EXPECT_EQ(column(dialog->Query, "NOME"), (QStringList{"JOAO"}));
         dialog->RadioButton2->setChecked(true);
         dialog->Word_Search->setText("jo");
         emit dialog->B_Pesquisar->Click();
@@ -154,7 +158,8 @@ TEST_F(PesquisaTest, ExtendedSearchBindsTheValueNeverWritingIt) {
         dialog->Word_Search->setText("joao");
         emit dialog->B_Pesquisar->Click();
         EXPECT_EQ(column(dialog->Query, "NOME"), (QStringList{"MARIA", "JOSE D'AVILA"}));
-        EXPECT_TRUE(dialog->Query->SQL().lines().contains("WHERE Upper(\"NOME\") <> :pValorPesquisa"));
+        EXPECT_TRUE(dialog->Query->SQL().lines().contains(
+            "WHERE talvo_fold(\"NOME\") <> talvo_fold(:pValorPesquisa)"));
         EXPECT_EQ(boundValue(trace, "pValorPesquisa"), "JOAO");
 
         // A quote in the value is just a value.

@@ -116,9 +116,11 @@ TEST(SearchCondition, OperatorsBindTheValueAndNeverWriteIt) {
         QString value;
     };
     const Case cases[] = {
-        {"<>", C::Maiusculas, "abc", "WHERE Upper(\"NOME\") <> :pValorPesquisa", "ABC"},
-        {"Contendo", C::Maiusculas, " são ", "WHERE Upper(\"NOME\") LIKE :pValorPesquisa", "%SãO%"},
-        {"Iniciado", C::Minusculas, "AB", "WHERE Lower(\"NOME\") LIKE :pValorPesquisa", "ab%"},
+        {"<>", C::Maiusculas, "abc", "WHERE talvo_fold(\"NOME\") <> talvo_fold(:pValorPesquisa)", "ABC"},
+        {"Contendo", C::Maiusculas, " são ", "WHERE talvo_fold(\"NOME\") LIKE talvo_fold(:pValorPesquisa)",
+         "%SãO%"},
+        {"Iniciado", C::Minusculas, "AB",
+         "WHERE Lower(talvo_fold(\"NOME\")) LIKE Lower(talvo_fold(:pValorPesquisa))", "ab%"},
         {"Finalizado", C::Identico, "Ab", "WHERE \"NOME\" LIKE :pValorPesquisa", "%Ab"},
         {"=", C::Identico, "x' OR '1'='1", "WHERE \"NOME\" = :pValorPesquisa", "x' OR '1'='1"},
         {">=", C::Identico, "10", "WHERE \"NOME\" >= :pValorPesquisa", "10"},
@@ -129,6 +131,27 @@ TEST(SearchCondition, OperatorsBindTheValueAndNeverWriteIt) {
         EXPECT_EQ(cond.value, c.value) << c.op.toStdString();
     }
     EXPECT_THROW(SearchCondition::predicado("entre", "x"), talvo::Exception);
+}
+
+// The caller's comparison with the typed words is folded on both sides, whatever its operand.
+TEST(SearchCondition, WordSearchComparisonsAreFoldedOnBothSides) {
+    const QPair<QString, QString> cases[] = {
+        {"WHERE nome like :wordsearch", "WHERE talvo_fold(nome) like talvo_fold(:wordsearch)"},
+        {"talvo_ven.produto p WHERE p.descricao like :wordsearch AND p.ativo = 1",
+         "talvo_ven.produto p WHERE talvo_fold(p.descricao) like talvo_fold(:wordsearch) AND p.ativo = 1"},
+        {"WHERE OPERACAO = 'D' AND NOME LIKE  :WordSearch",
+         "WHERE OPERACAO = 'D' AND talvo_fold(NOME) LIKE  talvo_fold(:WordSearch)"},
+        {"WHERE UPPER(NOME) LIKE :WordSearch", "WHERE talvo_fold(UPPER(NOME)) LIKE talvo_fold(:WordSearch)"},
+        {"where \"Nome\" not like :wordsearch",
+         "where talvo_fold(\"Nome\") not like talvo_fold(:wordsearch)"},
+        // Already folded, another parameter, or no comparison: left alone.
+        {"WHERE talvo_fold(nome) like talvo_fold(:wordsearch)",
+         "WHERE talvo_fold(nome) like talvo_fold(:wordsearch)"},
+        {"WHERE nome like :wordsearch2", "WHERE nome like :wordsearch2"},
+        {"SELECT nome FROM t", "SELECT nome FROM t"},
+    };
+    for (const auto& [sql, folded] : cases)
+        EXPECT_EQ(SearchCondition::foldWordSearch(sql), folded) << sql.toStdString();
 }
 
 TEST(SearchCondition, ReplaceConditionSwapsOnlyTheOldCondition) {

@@ -90,16 +90,20 @@ TEST_F(JanelaErro, LowerCaseMarkerIsAnOrdinaryError) {
     EXPECT_EQ(trace.records().value(0).sql, "select talvo.pkg_erro.mensagem_erro(:1) mensagem from dual");
 }
 
-TEST_F(JanelaErro, AccountingErrorWithoutRowsShowsNothingAndClears) {
+// With nothing recorded to list, the accounting error is cleared and then shown like any other.
+TEST_F(JanelaErro, AccountingErrorWithoutRowsIsClearedAndShown) {
+    const QString raw = QStringLiteral("ORA-20100: CTB_ONLINE conta sem mapeamento");
     StatementTrace trace;
-    EXPECT_FALSE(traduz(QStringLiteral("ORA-20100: CTB_ONLINE conta sem mapeamento")));
+    EXPECT_TRUE(traduz(raw));
     const QStringList sent = trace.statements();
-    ASSERT_FALSE(sent.isEmpty());
+    ASSERT_GE(sent.size(), 3);
     EXPECT_EQ(sent.first(), "BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
-    EXPECT_EQ(sent.last(), "BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
-                           "TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
-    EXPECT_FALSE(sent.contains("select talvo.pkg_erro.mensagem_erro(:1) mensagem from dual"));
-    EXPECT_TRUE(janela->sMensagemTecnica.isEmpty());
+    EXPECT_EQ(sent[sent.size() - 2],
+              "BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+              "TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+    EXPECT_EQ(sent.last(), "select talvo.pkg_erro.mensagem_erro(:1) mensagem from dual");
+    EXPECT_EQ(janela->Memo1->Text(), QStringLiteral("CTB_ONLINE conta sem mapeamento"));
+    EXPECT_EQ(janela->sMensagemTecnica, raw);
 }
 
 TEST_F(JanelaErro, UnreachableTranslationShowsTheRawMessage) {

@@ -1,19 +1,21 @@
 // The objects the dialect layer's PostgreSQL target relies on, created in the schema public of a
 // database the first time a session finds them missing: the one-row table DUAL, SYSDATE with the
 // layer's clock offset, Oracle's TO_DATE (with the time), TRUNC and arithmetic of dates in days, numbers
-// turned to text the way Oracle writes them (.5, not 0.5) for TO_CHAR and concatenation, and the few
-// built-ins PostgreSQL lacks.
+// turned to text the way Oracle writes them (.5, not 0.5) for TO_CHAR and concatenation, the few
+// built-ins PostgreSQL lacks, and the search folding of TextFold.
 
 #include "PgErrors.h"
 #include "PgResult.h"
 #include "PgSession.h"
+
+#include "db/TextFold.h"
 
 namespace talvo::db {
 
 namespace {
 
 // Bump the version when the script changes: sessions then bring an older database up to date.
-constexpr const char* kSupportVersion = "4";
+constexpr const char* kSupportVersion = "5";
 
 constexpr const char* kSupportScript = R"SQL(
 CREATE TABLE IF NOT EXISTS public.dual(dummy VARCHAR(1));
@@ -132,7 +134,7 @@ void installPgSupport(PgSession& session) {
     session.execNative(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(7411001);"));
     try {
         if (!current(session)) {
-            session.execNative(QString::fromUtf8(kSupportScript));
+            session.execNative(QString::fromUtf8(kSupportScript) + TextFold::serverDefinition());
             session.execNative(QStringLiteral("COMMENT ON TABLE public.dual IS 'talvo support %1'")
                                    .arg(QLatin1String(kSupportVersion)));
         }

@@ -3,6 +3,7 @@
 #include "ConnectionPrivate.h"
 #include "db/Clock.h"
 #include "db/EDatabaseError.h"
+#include "db/TextFold.h"
 
 #include <QMutex>
 #include <QRegularExpression>
@@ -795,6 +796,21 @@ void lower(sqlite3_context* c, int, sqlite3_value** argv) {
         resultText(c, textArg(argv[0]).toLower());
 }
 
+// talvo_fold: the search folding of TextFold; numbers fold as Oracle writes them, as on the server.
+void fold(sqlite3_context* c, int, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        sqlite3_result_null(c);
+        break;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        resultText(c, plainNumber(sqlite3_value_double(argv[0])));
+        break;
+    default:
+        resultText(c, TextFold::fold(textArg(argv[0])));
+    }
+}
+
 template <int Mode> // 0 both ends, 1 left, 2 right
 void trimFunction(sqlite3_context* c, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
@@ -950,6 +966,7 @@ void registerSqlFunctions(ConnectionPrivate& d) {
         {"SUBSTR", 2, 3, substr, true},
         {"UPPER", 1, 1, upper, true},
         {"LOWER", 1, 1, lower, true},
+        {"talvo_fold", 1, 1, fold, true},
         {"TRIM", 1, 1, trimFunction<0>, true},
         {"LTRIM", 1, 1, trimFunction<1>, true},
         {"RTRIM", 1, 1, trimFunction<2>, true},

@@ -452,6 +452,21 @@ void checkCanWrite(const TDataSet* ds) {
 
 } // namespace
 
+namespace {
+
+// A new row whose defaults could not be set (the sequence of its key failed, say) is cancelled: no blank
+// row is left in insert state for the next edit to pick up.
+void afterInsert(TDataSet* ds) {
+    try {
+        emit ds->AfterInsert(ds);
+    } catch (...) {
+        ds->Cancel();
+        throw;
+    }
+}
+
+} // namespace
+
 void TDataSet::Insert() {
     checkActive(this);
     d->checkBrowseMode();
@@ -471,7 +486,7 @@ void TDataSet::Insert() {
         throw;
     }
     d->notifyData();
-    emit AfterInsert(this);
+    afterInsert(this);
     d->afterScroll();
 }
 
@@ -495,7 +510,7 @@ void TDataSet::Append() {
         throw;
     }
     d->notifyData();
-    emit AfterInsert(this);
+    afterInsert(this);
     d->afterScroll();
 }
 
@@ -524,7 +539,8 @@ void TDataSet::Post() {
     emit BeforePost(this);
     for (TField* f : d->fields)
         if (f->Required() && d->editValues[f->Index()].isNull())
-            throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
+            throw EDatabaseError(QStringLiteral("O campo %1 deve ser informado.").arg(f->DisplayLabel()),
+                                 QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
     checkCanWrite(this);
     const bool inserting = d->state == dsInsert;
     DataSetRecord* record;

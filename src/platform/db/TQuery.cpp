@@ -185,10 +185,15 @@ void TQuery::applyChange(TUpdateKind kind, const QList<Variant>& oldValues, cons
     const SqlTarget target =
         conn.engine() == Connection::Engine::PostgreSQL ? SqlTarget::PostgreSQL : SqlTarget::SQLite;
     if (changed == 0 && SqlTranslator::translate(sql, target)->kind == TranslatedStatement::Command)
-        throw EDatabaseError(QStringLiteral("%1: Update failed (no row matched the %2 statement)")
-                                 .arg(objectName(), kind == ukInsert   ? QStringLiteral("insert")
-                                                    : kind == ukModify ? QStringLiteral("modify")
-                                                                       : QStringLiteral("delete")));
+        throw EDatabaseError(
+            kind == ukInsert ? QStringLiteral("O registro não foi gravado: o banco de dados não aceitou a "
+                                              "inclusão. Leia os dados novamente e repita a operação.")
+                             : QStringLiteral("O registro foi alterado ou excluído por outro usuário. "
+                                              "Leia o registro novamente e repita a operação."),
+            QStringLiteral("%1: Update failed (no row matched the %2 statement)")
+                .arg(objectName(), kind == ukInsert   ? QStringLiteral("insert")
+                                   : kind == ukModify ? QStringLiteral("modify")
+                                                      : QStringLiteral("delete")));
 }
 
 void TQuery::refreshRecords() {

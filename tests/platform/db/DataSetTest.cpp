@@ -519,7 +519,9 @@ TEST_F(DataSetOnTheServer, ChangesMeetAnotherSessionsDeletesAndLocks) {
         q->ApplyUpdates();
         FAIL() << "a change to a deleted row was applied";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.message().contains(QLatin1String("Update failed"))) << e.message().toStdString();
+        EXPECT_EQ(e.message(), QStringLiteral("O registro foi alterado ou excluído por outro usuário. Leia o "
+                                              "registro novamente e repita a operação."));
+        EXPECT_EQ(e.detail(), QStringLiteral("Q_Teste: Update failed (no row matched the modify statement)"));
     }
     EXPECT_TRUE(q->UpdatesPending());
 
@@ -759,6 +761,37 @@ TEST_F(DataSetFixture, ADatabaseWithoutHandleOpensItsOwnConnectionAndRunsAfterCo
     qunsetenv("TALVO_DB");
 }
 
+// A new row whose key could not be drawn is not left behind in insert state, by Insert or Append: the
+// current row stays the one read, and the next edit changes it.
+TEST_F(DataSetFixture, AFailingAfterInsertCancelsTheNewRow) {
+    TQuery* q = editableTypes();
+    bool sequenceFails = true;
+    QObject::connect(q, &TDataSet::AfterInsert, q, [&](TDataSet* ds) {
+        const Variant id =
+            sequenceFails ? conn->selectValue(QStringLiteral("select talvo_fin.sq_nada.nextval from dual"))
+                          : Variant(40.0);
+        ds->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->setValue(id);
+    });
+    q->Open();
+    q->Next();
+    for (const auto& insert :
+         {std::function<void()>([&] { q->Insert(); }), std::function<void()>([&] { q->Append(); })}) {
+        EXPECT_THROW(insert(), EDatabaseError);
+        EXPECT_EQ(q->State(), dsBrowse);
+        EXPECT_EQ(q->RecordCount(), 2);
+        EXPECT_EQ(q->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->AsInteger(), 2);
+    }
+    q->Edit();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DESCRICAO"))->AsString(), "Representante");
+    q->Cancel();
+    sequenceFails = false;
+    q->Append();
+    EXPECT_EQ(q->State(), dsInsert);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->AsInteger(), 40);
+    q->Cancel();
+    EXPECT_FALSE(q->UpdatesPending());
+}
+
 TEST_F(DataSetFixture, TheLayersOwnFailuresSpeakPortugueseWithTheEnginesTextAsDetail) {
     const auto failureOf = [](const std::function<void()>& action) -> std::optional<EDatabaseError> {
         try {
@@ -780,6 +813,44 @@ TEST_F(DataSetFixture, TheLayersOwnFailuresSpeakPortugueseWithTheEnginesTextAsDe
         << gone->message().toStdString();
     EXPECT_EQ(gone->detail(), "Q_Fretes: Record not found");
     EXPECT_EQ(gone->technicalText(), gone->message() + "\nQ_Fretes: Record not found");
+
+    // A change to a row deleted meanwhile, an insert the database did not take, a required field left
+    // empty.
+    TQuery* types = editableTypes();
+    types->setObjectName(QStringLiteral("Q_Tipo_Comissao"));
+    types->Open();
+    types->Edit();
+    types->FieldByName(QStringLiteral("DESCRICAO"))->setAsString(QStringLiteral("Mudado"));
+    types->Post();
+    conn->execute(QStringLiteral("delete talvo_fin.tipo_comissao where id_tipo_comissao = 1"));
+    auto deleted = failureOf([&] { types->ApplyUpdates(); });
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->message(),
+              QStringLiteral("O registro foi alterado ou excluído por outro usuário. Leia o "
+                             "registro novamente e repita a operação."));
+    EXPECT_EQ(deleted->technicalText(),
+              deleted->message() + "\nQ_Tipo_Comissao: Update failed (no row matched the modify statement)");
+    types->CancelUpdates();
+    types->UpdateObject()->InsertSQL().setText(
+        QStringLiteral("insert into talvo_fin.tipo_comissao (id_tipo_comissao, descricao) select "
+                       ":id_tipo_comissao, :descricao from dual where 1 = 0"));
+    types->Append();
+    types->FieldByName(QStringLiteral("ID_TIPO_COMISSAO"))->setAsFloat(30);
+    types->Post();
+    auto refused = failureOf([&] { types->ApplyUpdates(); });
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->message().startsWith(QStringLiteral("O registro não foi gravado")))
+        << refused->message().toStdString();
+    EXPECT_EQ(refused->detail(), "Q_Tipo_Comissao: Update failed (no row matched the insert statement)");
+    types->CancelUpdates();
+    types->FieldByName(QStringLiteral("DESCRICAO"))->setRequired(true);
+    types->FieldByName(QStringLiteral("DESCRICAO"))->setDisplayLabel(QStringLiteral("Descrição"));
+    types->Append();
+    auto required = failureOf([&] { types->Post(); });
+    ASSERT_TRUE(required);
+    EXPECT_EQ(required->message(), QStringLiteral("O campo Descrição deve ser informado."));
+    EXPECT_EQ(required->detail(), "Field 'Descrição' must have a value");
+    types->Cancel();
 
     // A database that may not be written.
     conn->execNative(QStringLiteral("PRAGMA query_only = 1;"));
