@@ -6,8 +6,10 @@
 #include "TF_Fretes_CTRC.h"
 
 #include "core/AtomicFile.h"
+#include "core/Exception.h"
 #include "db/Clock.h"
 #include "db/Connection.h"
+#include "db/FaultInjection.h"
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
@@ -282,6 +284,23 @@ void waitNextSecond() {
     QThread::msleep(static_cast<unsigned long>(1000 - now.msec() + 5));
 }
 
+// `fail-statement N ERROR` fails the Nth statement from now, `fail-statement-matching PATTERN ERROR` the
+// first whose text matches, with ERROR (ORA-00001, ORA-02292, ORA-00054, ORA-01722 or lost).
+void armFault(const QString& which, const QString& error, bool byPattern) {
+    try {
+        if (byPattern) {
+            talvo::db::FaultInjection::armMatching(which, error);
+            return;
+        }
+        bool ok = false;
+        const int n = which.toInt(&ok);
+        if (!ok) stepError(QStringLiteral("fail-statement takes a statement count, not %1").arg(which));
+        talvo::db::FaultInjection::armNth(n, error);
+    } catch (const talvo::Exception& e) {
+        stepError(e.message());
+    }
+}
+
 // Scripts of sessions that run beside each other meet at named points: `signal NAME` leaves the file NAME
 // in the current folder, `wait-for NAME [SECONDS]` waits for it (a minute unless told), the windows alive.
 void signalPoint(const QString& name) {
@@ -467,6 +486,9 @@ std::span<const AutomationRunner::Step> AutomationRunner::steps() {
         {{"wait-next-second", 0, 0}, [](R&, A) { waitNextSecond(); }},
         {{"signal", 1, 1}, [](R&, A a) { signalPoint(a[0]); }},
         {{"wait-for", 1, 2}, [](R&, A a) { waitFor(a[0], a.value(1)); }},
+        {{"fail-statement", 2, 2}, [](R&, A a) { armFault(a[0], a[1], false); }},
+        {{"fail-statement-matching", 2, 2}, [](R&, A a) { armFault(a[0], a[1], true); }},
+        {{"fail-statement-off", 0, 0}, [](R&, A) { talvo::db::FaultInjection::disarm(); }},
     };
     return table;
 }
