@@ -42,10 +42,10 @@ protected:
         QApplication::setActiveWindow(&window);
     }
 
-    // Clicks into the edit's text at its first place, as a user clicks into the field.
+    // Clicks into the edit's text near its start, as a user clicks into the field.
     void clickIn() {
         QLineEdit* line = edit->findChild<QLineEdit*>();
-        QTest::mouseClick(line, Qt::LeftButton, {}, line->cursorRect().center());
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(3, line->height() / 2));
         QCoreApplication::processEvents();
         ASSERT_TRUE(edit->hasFocus());
     }
