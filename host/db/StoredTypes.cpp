@@ -3,6 +3,7 @@
 #include "core/Variant.h"
 #include "db/Connection.h"
 #include "db/Cursor.h"
+#include "db/Routine.h"
 #include "host/db/HostDatabase.h"
 
 #include <QRegularExpression>
@@ -117,6 +118,8 @@ StoredTypes::Kind StoredTypes::kindOf(const QString& declared) {
 }
 
 QStringList StoredTypes::mismatches(Connection& connection) {
+    // The host's own check: it reads every table, the role passwords included.
+    const db::RoutineScope own;
     return connection.engine() == Connection::Engine::PostgreSQL ? serverMismatches(connection)
                                                                  : embeddedMismatches(connection);
 }

@@ -110,6 +110,10 @@ bool TCustomEdit::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Alt with a letter is an accelerator, never text: with its button disabled nothing is typed.
+        if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier) &&
+            !key->text().isEmpty() && key->text().at(0).isPrint())
+            return true;
         bool eaten = false;
         dispatchEvent(this, [&] {
             int k = key->key();

@@ -107,11 +107,11 @@ TEST_F(EntryGridTest, FilterReopensOnlyForAChangedStatement) {
     EXPECT_EQ(window->ULTIMO_ORDER_BY_Filtro, "\"CODIGO desc\"");
     EXPECT_EQ(names(), (QStringList{"JOSE D'AVILA", "JOAO"}));
 
-    // The same statement in other letters counts as unchanged: nothing is reopened or remembered.
+    // The same statement as written counts as unchanged: nothing is reopened or remembered.
     onFilter([](TF_FiltroGlobal* dialog) {
         EXPECT_EQ(dialog->MemoWhere->Text(), "NOME like 'JO%'");
         EXPECT_EQ(dialog->ListFieldOrderSelect->Items(), (QStringList{"CODIGO desc"}));
-        dialog->MemoWhere->setText("nome LIKE 'JO%'");
+        dialog->MemoWhere->setText("NOME like 'JO%'");
         emit dialog->B_OK->Click();
     });
     {

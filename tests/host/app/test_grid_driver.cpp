@@ -222,7 +222,7 @@ TEST_F(GridDriverTest, AValueTheFieldRefusesGoesToTheApplicationHandler) {
         reported = vcl::TApplication::messageOf(error);
     };
     GridDriver(grid, QStringLiteral("DBGrid1")).setCell(QStringLiteral("VALOR"), QStringLiteral("abc"));
-    EXPECT_EQ(reported, QStringLiteral("'abc' is not a valid value for field 'VALOR'"));
+    EXPECT_EQ(reported, QStringLiteral("\"abc\" não é um valor válido para o campo \"VALOR\"."));
     EXPECT_EQ(data->FieldByName(QStringLiteral("VALOR"))->AsFloat(), 10.0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "DeclaredSizes.h"
 #include "db/EDatabaseError.h"
+#include "db/Routine.h"
 #include "host/db/HostDatabase.h"
 #include "host/db/StoredTypes.h"
 
@@ -648,6 +649,7 @@ namespace {
 // The demo rows are loaded as a script, past the checks of the declared sizes: they must fit anyway, or
 // the first update of such a row would fail on the size of what it did not change.
 TEST_F(DemoDataTest, EveryValueFitsItsDeclaredSize) {
+    const db::RoutineScope own; // the role passwords are checked too
     QStringList tooLarge;
     int checked = 0;
     for (const QString& table :
