@@ -12,6 +12,9 @@ using talvo::DateTyping;
 TAdrockDateTimeEdit::TAdrockDateTimeEdit(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    // The date is what the user left in the field: a date passed on the way ("31/01" while typing
+    // "31/02/2020") is not taken, so a refused text brings back the date held before the typing.
+    setKeyboardTracking(false);
     // The date edit's own section handling would put a half-typed date back to the last one whenever the
     // cursor moves to another part: the cursor is the user's, and the text is read when the user leaves.
     disconnect(lineEdit(), &QLineEdit::cursorPositionChanged, this, nullptr);

@@ -108,13 +108,15 @@ TEST_F(DateEditTest, TypingOverTheWholeTextGivesTheDate) {
 }
 
 TEST_F(DateEditTest, ADayThatCannotBeIsRefusedAndTheLastDateStays) {
+    // Typing "31022020" over 01/01/2024 passes 31/01/2024 on the way: that is not the date held.
+    edit->setDate(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
     clickIn();
     QTest::keyClick(edit, Qt::Key_Home);
     typeKeys("31022020");
     leave();
     EXPECT_EQ(messages.texts, QStringList{"\"31/02/2020\" não é uma data válida."});
-    EXPECT_EQ(edit->Date().date(), QDate(2024, 2, 1));
-    EXPECT_EQ(edit->Text(), "01/02/2024");
+    EXPECT_EQ(edit->Date().date(), QDate(2024, 1, 1));
+    EXPECT_EQ(edit->Text(), "01/01/2024");
 }
 
 } // namespace
