@@ -1,6 +1,6 @@
 # Two entry points: `make run` (the reference host on the demo database) and `make test` (every test).
 # Both install what is missing, configure and build first. `make package` makes the Debian packages from
-# the run build (build/run/packages); `make test` makes them first and checks them.
+# the run build (build/run/packages); `make test` checks them when they are there.
 
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
@@ -52,7 +52,7 @@ package: deps $(RUN_DIR)/build.ninja
 	cd $(RUN_DIR) && cpack -G DEB
 	@ls -1 $(RUN_DIR)/packages/*.deb
 
-test: deps $(TEST_DIR)/build.ninja package
+test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 

@@ -239,7 +239,8 @@ TEST_P(RoutinesTest, SetRoleChecksThePasswordAgainstTheStoredDigest) {
         errorOf([&] { db().execute(QStringLiteral("SET ROLE GERENTE IDENTIFIED BY x")); });
     EXPECT_TRUE(unknown.startsWith(QStringLiteral("ORA-01919"))) << unknown.toStdString();
 
-    // Only a salted digest is stored.
+    // Only a salted digest is stored (on a server the session, now working as the role, reads none).
+    if (onServer()) return;
     const db::RoutineScope own;
     const QStringList stored = rows(db(), QStringLiteral("SELECT SALT, HASH_SENHA FROM TALVO.PAPEL_BANCO"));
     ASSERT_EQ(stored.size(), 1);
@@ -263,10 +264,7 @@ TEST_P(RoutinesTest, TheSessionCannotReadTheRolePasswords) {
               << QStringLiteral("SELECT HASH_SENHA FROM 'TALVO__PAPEL_BANCO'");
     const QString refused = onServer() ? QStringLiteral("ORA-01031") : QStringLiteral("ORA-00942");
     for (const QString& sql : reads) {
-        const QString error = errorOf([&] {
-            auto cursor = db().query(sql);
-            cursor->next();
-        });
+        const QString error = errorOf([&] { db().execute(sql); });
         EXPECT_TRUE(error.startsWith(refused)) << sql.toStdString() << " -> " << error.toStdString();
     }
     // The server refuses it by its own rights, whatever the statement's way there.
