@@ -94,7 +94,19 @@ TEST_F(JanelaErro, LowerCaseMarkerIsAnOrdinaryError) {
 TEST_F(JanelaErro, AccountingErrorWithoutRowsIsClearedAndShown) {
     const QString raw = QStringLiteral("ORA-20100: CTB_ONLINE conta sem mapeamento");
     StatementTrace trace;
-    EXPECT_TRUE(traduz(raw));
+    // The clearing runs event loops of its own before the window comes up: closed once it is shown.
+    bool shown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, janela.get(), [&] {
+        if (!janela->isVisible()) return;
+        shown = janela->Modal();
+        closer.stop();
+        janela->SpeedButton1Click();
+    });
+    closer.start(10);
+    janela->Translate(nullptr, erro(raw));
+    closer.stop();
+    EXPECT_TRUE(shown);
     const QStringList sent = trace.statements();
     ASSERT_GE(sent.size(), 3);
     EXPECT_EQ(sent.first(), "BEGIN  TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");

@@ -6,6 +6,7 @@
 #include "core/FormatSettings.h"
 #include "db/TDataSource.h"
 #include "vcl/PackTexts.h"
+#include "vcl/TApplication.h"
 #include "vcl/TDBCheckBox.h"
 #include "vcl/TDBEdit.h"
 #include "vcl/TDBGrid.h"
@@ -100,12 +101,30 @@ TEST_F(Fixture, NumericEditGroupsThousandsOnlyWithoutTheFocus) {
     EXPECT_EQ(num->Text(), QStringLiteral("1.000,50"));
     num->setFocus();
     EXPECT_EQ(num->Text(), QStringLiteral("1000,50"));
+    // What cannot be read whole (a letter, a third decimal) stays as typed and is refused on leaving,
+    // with the value and the field named; the field keeps what it held.
+    QString reported;
+    talvo::vcl::Application()->OnException = [&](QObject*, std::exception_ptr error) {
+        reported = talvo::vcl::TApplication::messageOf(error);
+    };
+    for (const char* typed : {"12a34,56", "1234,567"}) {
+        num->lineEdit()->selectAll();
+        QTest::keyClicks(num->lineEdit(), QString::fromUtf8(typed));
+        EXPECT_EQ(num->Text(), QString::fromUtf8(typed));
+        other->setFocus();
+        EXPECT_EQ(reported,
+                  QStringLiteral("\"%1\" não é um valor válido para o campo \"VALOR\".").arg(typed));
+        EXPECT_DOUBLE_EQ(ds->FieldByName("VALOR")->AsFloat(), 1000.5);
+        reported.clear();
+    }
+    num->setFocus();
     num->lineEdit()->selectAll();
-    QTest::keyClicks(num->lineEdit(), QStringLiteral("12a34,567"));
-    EXPECT_EQ(num->Text(), QStringLiteral("1234,56")) << "letters and a third decimal are refused";
+    QTest::keyClicks(num->lineEdit(), QStringLiteral("1.234,56"));
     other->setFocus();
+    EXPECT_TRUE(reported.isEmpty()) << reported.toStdString();
     EXPECT_DOUBLE_EQ(ds->FieldByName("VALOR")->AsFloat(), 1234.56);
     EXPECT_EQ(num->Text(), QStringLiteral("1.234,56"));
+    talvo::vcl::Application()->OnException = nullptr;
 }
 
 TEST_F(Fixture, DataAwareCheckBoxUsesItsCheckedAndUncheckedValues) {
