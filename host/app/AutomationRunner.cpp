@@ -464,12 +464,15 @@ std::span<const AutomationRunner::Step> AutomationRunner::steps() {
         {{"prompt-cancel", 0, 0}, [](R& r, A) { r.m_prompts.push_back(std::nullopt); }},
         {{"expect-message", 0, 1, Tail::Joined},
          [](R& r, A a) { expectText("the last message was", r.m_lastMessage, a.value(0)); }},
-        {{"sql", 1, 1, Tail::Raw}, [](R& r, A a) { r.m_host.connection().execute(a[0]); }},
+        // What a script prepares in the database runs as its administrator; what belongs to the host's
+        // session (its package state) runs there.
+        {{"sql", 1, 1, Tail::Raw}, [](R& r, A a) { r.administrator().execute(a[0]); }},
+        {{"session-sql", 1, 1, Tail::Raw}, [](R& r, A a) { r.m_host.connection().execute(a[0]); }},
         // A statement for one engine only (a fault the engines let a script provoke differently).
         {{"sql-embedded", 1, 1, Tail::Raw},
-         [](R& r, A a) { executeOn(r.m_host.connection(), db::Connection::Engine::Embedded, a[0]); }},
+         [](R& r, A a) { executeOn(r.administrator(), db::Connection::Engine::Embedded, a[0]); }},
         {{"sql-server", 1, 1, Tail::Raw},
-         [](R& r, A a) { executeOn(r.m_host.connection(), db::Connection::Engine::PostgreSQL, a[0]); }},
+         [](R& r, A a) { executeOn(r.administrator(), db::Connection::Engine::PostgreSQL, a[0]); }},
         {{"expect-sql", 1, 2, Tail::Joined},
          [](R& r, A a) {
              expectText("the statement gave", r.m_host.connection().selectValue(a[0]).asString(), a.value(1));
@@ -508,6 +511,13 @@ void AutomationRunner::execute(const ScriptStep& step) {
     const Step* found = find(step.verb);
     if (!found) stepError(QStringLiteral("unknown step %1").arg(step.verb));
     found->run(*this, step.args);
+}
+
+db::Connection& AutomationRunner::administrator() {
+    const QString address = qEnvironmentVariable("TALVO_ADMIN_DB");
+    if (address.isEmpty()) return m_host.connection();
+    if (!m_administrator) m_administrator = db::Connection::open(address);
+    return *m_administrator;
 }
 
 void AutomationRunner::expect(QObject* target, const QString& property, const QString& value) {

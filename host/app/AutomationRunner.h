@@ -3,6 +3,7 @@
 #include "ScriptStep.h"
 #include "Transcript.h"
 
+#include "db/Connection.h"
 #include "vcl/UiObserver.h"
 
 #include <QObject>
@@ -68,8 +69,12 @@ private:
     void choose(QObject* target, const QString& item);
     void dump(QObject* target, const QString& file);
     void closeWindow(QObject* target);
+    // Where the script's own statements run: the administrator's session of TALVO_ADMIN_DB (a server's
+    // desktops may not change what a test sets up), or else the host's.
+    talvo::db::Connection& administrator();
 
     HostApp& m_host;
+    std::unique_ptr<talvo::db::Connection> m_administrator;
     std::vector<talvo::host::ScriptStep> m_steps;
     talvo::host::Transcript& m_transcript;
     size_t m_next = 0;

@@ -131,10 +131,7 @@ void HostApp::start() {
     m_connection->execute(QStringLiteral("BEGIN TALVO.SET_NLS_PARAMETERS; END;"));
     m_connection->execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(:1); END;"),
                           {{{}, defaultCompany()}});
-    // A server takes its login for the session user; the host's user is its setting on both engines.
-    if (m_connection->engine() == db::Connection::Engine::PostgreSQL)
-        m_connection->execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_USUARIO(:1); END;"),
-                              {{{}, hostdb::HostSettings::defaultUser()}});
+    // On a server the session's user is its login (TALVO_DB_USER names the embedded engine's user only).
     // The session table the plug-in is bound through: a database without it is no host database.
     m_connection->selectValue(QStringLiteral("SELECT COUNT(*) FROM TALVO.TALVO_SESSION"));
     m_database = std::make_unique<db::TDatabase>();

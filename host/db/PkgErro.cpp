@@ -11,7 +11,8 @@ void registerPkgErro() {
                          [](db::Connection&, const QList<Variant>& args) {
                              if (args[0].isNull()) return Variant();
                              return Variant(ErrorTranslator::translate(args[0].asString()));
-                         }});
+                         },
+                         db::Routine::Kind::Function});
 }
 
 } // namespace talvo::hostdb::routines

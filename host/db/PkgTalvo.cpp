@@ -2,6 +2,7 @@
 #include "host/db/Routines.h"
 
 #include "db/Connection.h"
+#include "db/EDatabaseError.h"
 #include "db/Routine.h"
 #include "host/db/RolePasswords.h"
 #include "host/db/SessionState.h"
@@ -35,9 +36,27 @@ Variant companyAllowed(Connection& connection, const Variant& company) {
     return listed.asInteger() > 0 ? 1.0 : 0.0;
 }
 
+// A procedure: it changes the session, and runs only as a call statement.
 void add(const QString& name, int minArgs, int maxArgs,
          std::function<Variant(Connection&, const Args&)> body) {
     db::registerRoutine({name, minArgs, maxArgs, std::move(body)});
+}
+
+// A function: it only reads, and may be called inside any statement.
+void addFunction(const QString& name, int minArgs, int maxArgs,
+                 std::function<Variant(Connection&, const Args&)> body) {
+    db::registerRoutine({name, minArgs, maxArgs, std::move(body), db::Routine::Kind::Function});
+}
+
+void setDesktopRole(Connection& connection, const QString& role) {
+    try {
+        connection.execNative(QStringLiteral("SET ROLE talvo_desktop"));
+    } catch (const db::EDatabaseError&) {
+        throw db::EDatabaseError(
+            QStringLiteral("ORA-01924: role '%1' not granted or does not exist (the login is no member of "
+                           "talvo_desktop)")
+                .arg(role));
+    }
 }
 
 } // namespace
@@ -47,7 +66,7 @@ void registerPkgTalvo() {
         SessionState(c).setCompany(a[0]);
         return Variant();
     });
-    add(QStringLiteral("TALVO.PKG_TALVO.GET_EMPRESA"), 0, 0, [](Connection& c, const Args&) {
+    addFunction(QStringLiteral("TALVO.PKG_TALVO.GET_EMPRESA"), 0, 0, [](Connection& c, const Args&) {
         const Variant company = SessionState(c).company();
         return company.isNull() ? Variant() : Variant(company.asFloat());
     });
@@ -55,15 +74,15 @@ void registerPkgTalvo() {
         SessionState(c).setUser(a[0].asString());
         return Variant();
     });
-    add(QStringLiteral("TALVO.PKG_TALVO.GET_USUARIO"), 0, 0,
+    addFunction(QStringLiteral("TALVO.PKG_TALVO.GET_USUARIO"), 0, 0,
         [](Connection& c, const Args&) { return Variant(SessionState(c).user()); });
-    add(QStringLiteral("TALVO.PKG_TALVO.GET_NO_INSERT"), 0, 0,
+    addFunction(QStringLiteral("TALVO.PKG_TALVO.GET_NO_INSERT"), 0, 0,
         [](Connection& c, const Args&) { return permissionFlag(c, QStringLiteral("NO_INSERT")); });
-    add(QStringLiteral("TALVO.PKG_TALVO.GET_NO_UPDATE"), 0, 0,
+    addFunction(QStringLiteral("TALVO.PKG_TALVO.GET_NO_UPDATE"), 0, 0,
         [](Connection& c, const Args&) { return permissionFlag(c, QStringLiteral("NO_UPDATE")); });
-    add(QStringLiteral("TALVO.PKG_TALVO.GET_NO_DELETE"), 0, 0,
+    addFunction(QStringLiteral("TALVO.PKG_TALVO.GET_NO_DELETE"), 0, 0,
         [](Connection& c, const Args&) { return permissionFlag(c, QStringLiteral("NO_DELETE")); });
-    add(QStringLiteral("TALVO.PERMISSAO_EMPRESA"), 1, 1,
+    addFunction(QStringLiteral("TALVO.PERMISSAO_EMPRESA"), 1, 1,
         [](Connection& c, const Args& a) { return companyAllowed(c, a[0]); });
 
     // The session formats dates as the library does and reads numbers with a decimal comma.
@@ -73,13 +92,14 @@ void registerPkgTalvo() {
     });
 
     // SET ROLE name IDENTIFIED BY password: enables the role when the password matches its digest. On a
-    // server the session then works as the server role of that name, which cannot read the passwords.
+    // server the session then works as the desktops' group role (sql/pg/security.sql) whatever else its
+    // login may do, and a login outside that group is refused.
     db::protectTable(QStringLiteral("TALVO.PAPEL_BANCO"));
     add(QStringLiteral("SET ROLE"), 2, 2, [](Connection& c, const Args& a) {
         const QString role = a[0].asString().trimmed().toUpper();
         RolePasswords::verify(c, role, a[1].asString());
         if (c.engine() == Connection::Engine::PostgreSQL)
-            c.execNative(QStringLiteral("SET ROLE \"%1\"").arg(role.toLower()));
+            setDesktopRole(c, role);
         SessionState(c).setRole(role);
         return Variant();
     });

@@ -36,16 +36,11 @@ QPair<QByteArray, QByteArray> saltedDigest(const QString& password) {
     return *it;
 }
 
-// The server's function compares the digests: the session cannot read them.
+// The server's procedure compares the digests (the session cannot read them) and fails on a wrong
+// password or an unknown role.
 void verifyOnServer(db::Connection& connection, const QString& name, const QString& password) {
-    const Variant matches =
-        connection.selectValue(QStringLiteral("SELECT TALVO.CONFERE_SENHA_PAPEL(:NOME, :SENHA) FROM DUAL"),
-                               {{QStringLiteral("NOME"), name}, {QStringLiteral("SENHA"), password, true}});
-    if (matches.isNull())
-        throw db::EDatabaseError(QStringLiteral("ORA-01919: role '%1' does not exist").arg(name));
-    if (matches.asInteger() != 1)
-        throw db::EDatabaseError(
-            QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(name));
+    connection.execute(QStringLiteral("BEGIN TALVO.CONFERE_SENHA_PAPEL(:NOME, :SENHA); END;"),
+                       {{QStringLiteral("NOME"), name}, {QStringLiteral("SENHA"), password, true}});
 }
 
 // Compares two digests in time independent of where they differ.

@@ -24,10 +24,15 @@ if [ -n "$cluster" ]; then
 fi
 "$(dirname "$host")/talvo-sql" --init "$db" >/dev/null
 # "# server-setup: STATEMENT" lines prepare a server's database beyond the demo (the server's own SQL).
+# The host then logs in as a desktop does (the login talvo, a member of talvo_desktop); the script's own
+# statements run as the administrator.
+host_db=$db
 if [ -n "$cluster" ]; then
   while IFS= read -r statement; do
     PGOPTIONS="-c client_min_messages=warning" psql -X -q -v ON_ERROR_STOP=1 "$db" -c "$statement" >/dev/null
   done < <(sed -n 's/^# server-setup: //p' "$script")
+  host_db=$(desktop_login "$db" talvo)
+  export TALVO_ADMIN_DB=$db
 fi
 
 # "# expect-fail: TEXT": the script must fail at a step whose reason holds TEXT, and the host must end
@@ -39,7 +44,7 @@ if [ -n "$expect_fail" ]; then
 fi
 
 status=0
-"$host" --db "$db" --plugin "$plugin" --script "$script" --transcript "$work/transcript.txt" \
+"$host" --db "$host_db" --plugin "$plugin" --script "$script" --transcript "$work/transcript.txt" \
   --sql-trace "$work/trace.sql" "${args[@]}" 2>"$work/stderr.txt" || status=$?
 cat "$work/stderr.txt" >&2
 if [ -n "$expect_fail" ]; then

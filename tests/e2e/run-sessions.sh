@@ -19,13 +19,16 @@ db=$(server_database "$cluster" "$work")
 export PGOPTIONS="-c client_min_messages=warning"
 "$(dirname "$host")/talvo-sql" --init "$db" >/dev/null
 [ -f "$folder/setup.sql" ] && psql -X -q -v ON_ERROR_STOP=1 "$db" -f "$folder/setup.sql" >/dev/null
+# The desktops log in as a desktop's login; the scripts' own statements run as the administrator.
+host_db=$(desktop_login "$db" talvo)
+export TALVO_ADMIN_DB=$db
 
 run_host() { # SCRIPT: one desktop, its files named after the script
   local script=$1 who
   who=$(basename "$script" .script)
   local env=()
   while IFS= read -r e; do env+=("$e"); done < <(sed -n 's/^# env: //p' "$script")
-  env "${env[@]}" timeout -k 10 "$limit" "$host" --db "$db" --plugin "$plugin" --script "$script" \
+  env "${env[@]}" timeout -k 10 "$limit" "$host" --db "$host_db" --plugin "$plugin" --script "$script" \
     --transcript "$work/$who.transcript.txt" --sql-trace "$work/$who.trace.sql"
 }
 

@@ -8,3 +8,13 @@ server_database() {
     -c "DROP DATABASE IF EXISTS $name WITH (FORCE)" -c "CREATE DATABASE $name" >&2
   echo "${admin%/*}/$name"
 }
+
+# desktop_login ADMIN_ADDRESS LOGIN prints the connection string of the same database for LOGIN, a role
+# of the cluster that logs in and is a member of talvo_desktop (made by talvo-sql --init), created when
+# missing: the way a desktop reaches a server.
+desktop_login() {
+  PGOPTIONS="-c client_min_messages=warning" psql -X -q -v ON_ERROR_STOP=1 "$1" \
+    -c "DO \$\$ BEGIN CREATE ROLE $2 LOGIN; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END \$\$" \
+    -c "GRANT talvo_desktop TO $2" >&2
+  echo "$1" | sed "s|://[^@]*@|://$2@|"
+}

@@ -33,4 +33,18 @@ inline QString pgTestDatabase(const QString& name) {
     return admin.left(admin.lastIndexOf(QLatin1Char('/')) + 1) + name;
 }
 
+// The connection string of `address` for the login `login`: a role of the cluster that may log in and is
+// a member of the desktops' group role talvo_desktop (made by the host database's creation), created
+// when missing.
+inline QString pgDesktopLogin(const QString& address, const QString& login) {
+    auto admin = db::Connection::open(address);
+    admin->execNative(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; "
+                                     "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$; "
+                                     "GRANT talvo_desktop TO %1")
+                          .arg(login));
+    const qsizetype scheme = address.indexOf(QStringLiteral("://")) + 3;
+    const qsizetype at = address.indexOf(QLatin1Char('@'), scheme);
+    return address.left(scheme) + login + address.mid(at);
+}
+
 } // namespace talvo::testing

@@ -12,6 +12,7 @@
 #include "db/StatementTrace.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -504,9 +505,11 @@ int Connection::execute(const QString& sql, const BoundParams& params) {
         m_d->execPlain("SAVEPOINT talvo_block");
         int changed = 0;
         try {
-            for (qsizetype i = 0; i < t.pieces.size(); ++i)
-                changed += runPiece(*m_d, run.statement, i, run.values,
-                                    !t.pieces[i].startsWith(QLatin1String("SELECT")));
+            for (qsizetype i = 0; i < t.pieces.size(); ++i) {
+                m_d->callStatement = t.pieceCalls.value(i);
+                const auto done = qScopeGuard([this] { m_d->callStatement.clear(); });
+                changed += runPiece(*m_d, run.statement, i, run.values, m_d->callStatement.isEmpty());
+            }
         } catch (...) {
             sqlite3_exec(m_d->db, "ROLLBACK TO talvo_block; RELEASE talvo_block", nullptr, nullptr, nullptr);
             m_d->forgetPrepared();

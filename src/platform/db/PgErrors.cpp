@@ -1,5 +1,7 @@
 #include "PgErrors.h"
 
+#include "db/Routine.h"
+
 #include <QRegularExpression>
 
 namespace talvo::db {
@@ -87,6 +89,13 @@ EDatabaseError pgErrorFrom(const PgErrorFields& f, const QString& sql) {
     if (s == QLatin1String("42703") || s == QLatin1String("42883"))
         return ora(QStringLiteral("ORA-00904: \"%1\": invalid identifier")
                        .arg(quotedName(f.message).isEmpty() ? f.message : quotedName(f.message)));
+    if (s == QLatin1String("42809") && f.message.contains(QLatin1String("is a procedure"))) {
+        // A procedure named inside a query: the server's name SCHEMA.PACKAGE__NAME as the layer's.
+        QString name = f.message.section(QLatin1Char(' '), 0, 0).toUpper();
+        const qsizetype paren = name.indexOf(QLatin1Char('('));
+        if (paren >= 0) name.truncate(paren);
+        return ora(Routine::calledInExpression(name.replace(QStringLiteral("__"), QStringLiteral("."))));
+    }
     if (s == QLatin1String("42601"))
         return ora(QStringLiteral("ORA-00933: SQL command not properly ended (%1)").arg(f.message));
     if (s == QLatin1String("42702"))

@@ -216,7 +216,7 @@ int PgSession::execute(Connection& q, const TranslatedStatement& t, const std::v
         const int changed = guarded([&] {
             int n = 0;
             for (const QString& piece : t.pieces) {
-                if (!piece.startsWith(QLatin1String("SELECT "))) {
+                if (!piece.startsWith(QLatin1String("CALL "))) {
                     n += changes(run(piece, values));
                     continue;
                 }
@@ -225,7 +225,7 @@ int PgSession::execute(Connection& q, const TranslatedStatement& t, const std::v
                 } catch (const EDatabaseError& e) {
                     // A procedure the server does not have, as Oracle's compiler names it.
                     if (!e.message().startsWith(QLatin1String("ORA-00904"))) throw;
-                    const QString name = piece.mid(7, piece.indexOf(QLatin1Char('(')) - 7).toUpper();
+                    const QString name = piece.mid(5, piece.indexOf(QLatin1Char('(')) - 5).toUpper();
                     throw EDatabaseError(
                         QStringLiteral("ORA-06550: PLS-00201: identifier '%1' must be declared").arg(name));
                 }

@@ -13,17 +13,24 @@ class Connection;
 
 // A server-side routine of the host schema (package function or procedure, schema function),
 // implemented in C++ and registered once per process by the host. The driver makes every registered
-// routine callable from every connection it opens: as a function inside statements
-// ("select talvo.pkg_erro.mensagem_erro(:1) mensagem from dual", "TALVO.PKG_TALVO.GET_EMPRESA" without
-// parentheses) and as a procedure inside BEGIN ... END; blocks.
+// routine callable from every connection it opens. A function, which only reads, is called inside
+// statements ("select talvo.pkg_erro.mensagem_erro(:1) mensagem from dual", "TALVO.PKG_TALVO.GET_EMPRESA"
+// without parentheses). A procedure, which changes data or the session, runs only as a statement of a
+// BEGIN ... END; block: named inside an expression it is refused (ORA-06553), so that no text a user
+// shapes (a filter, a search) can call it.
 //
 // A routine fails by throwing EDatabaseError; routines that raise application errors use the Oracle
 // texts "ORA-20000" to "ORA-20999".
 struct Routine {
+    enum class Kind { Procedure, Function };
     QString name; // qualified name in capitals, e.g. "TALVO.PKG_TALVO.GET_EMPRESA"
     int minArgs = 0;
     int maxArgs = 0;
     std::function<Variant(Connection& connection, const QList<Variant>& args)> body;
+    Kind kind = Kind::Procedure;
+
+    // The error of a procedure named inside an expression.
+    static QString calledInExpression(const QString& name);
 };
 
 // Registers (or replaces) a routine for every connection, open or still to be opened.

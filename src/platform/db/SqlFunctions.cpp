@@ -86,6 +86,12 @@ bool RoutineScope::active() {
     return t_routineScopes > 0;
 }
 
+QString Routine::calledInExpression(const QString& name) {
+    return QStringLiteral("ORA-06553: PLS-222: no function with name '%1' exists in this scope (a procedure "
+                          "runs only as a statement of a BEGIN ... END; block)")
+        .arg(name);
+}
+
 std::shared_ptr<const Routine> findRoutine(const QString& name) {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
@@ -631,12 +637,19 @@ void callRoutine(sqlite3_context* c, int argc, sqlite3_value** argv) {
         const auto routine = findRoutine(name);
         if (!routine)
             throw EDatabaseError(QStringLiteral("ORA-06550: identifier '%1' must be declared").arg(name));
+        // A procedure runs only as the call statement of a block, once: a text that names the driver's
+        // function itself is refused as any other expression would be.
+        ConnectionPrivate& d = connectionOf(c);
+        if (routine->kind == Routine::Kind::Procedure) {
+            if (d.callStatement != name.toUpper()) throw EDatabaseError(Routine::calledInExpression(name));
+            d.callStatement.clear();
+        }
         const int count = argc - 1;
         if (count < routine->minArgs || count > routine->maxArgs)
             throw EDatabaseError(
                 QStringLiteral("ORA-06553: PLS-306: wrong number or types of arguments in call to '%1'")
                     .arg(name));
-        resultToSqlite(c, routine->body(*connectionOf(c).q, arguments(argc, argv, 1)));
+        resultToSqlite(c, routine->body(*d.q, arguments(argc, argv, 1)));
     });
 }
 

@@ -425,6 +425,8 @@ QString Translator::emitName(const Seq& s, qsizetype& i, bool fromContext) {
             .arg(QString(sequence).replace(QLatin1Char('\''), QStringLiteral("''")));
     }
     if (((parts.size() >= 2 || call) && findRoutine(full)) || isServerRoutine(parts, call)) {
+        if (const auto routine = findRoutine(full); routine && routine->kind == Routine::Kind::Procedure)
+            throw EDatabaseError(Routine::calledInExpression(full));
         i = call ? after : last;
         return routineCall(full, call ? &s[after] : nullptr);
     }
@@ -693,8 +695,9 @@ QString translateDml(Translator& tr, const Seq& seq) {
     return tr.render(seq);
 }
 
-// One statement of a BEGIN ... END; block: DML, NULL, or a call of a registered procedure.
-QString translateBlockStatement(Translator& tr, const Seq& seq) {
+// One statement of a BEGIN ... END; block: DML, NULL, or a call of a registered procedure (whose name
+// goes to `called`). On PostgreSQL the call is the server's CALL, which takes procedures only.
+QString translateBlockStatement(Translator& tr, const Seq& seq, QString& called) {
     const qsizetype first = nextSig(seq, -1);
     const Node& head = seq[first];
     const QString word = head.upper();
@@ -727,7 +730,8 @@ QString translateBlockStatement(Translator& tr, const Seq& seq) {
     if (!findRoutine(name) && !(tr.postgres() && hostSchemas().contains(parts.first().toUpper())))
         throw EDatabaseError(
             QStringLiteral("ORA-06550: PLS-00201: identifier '%1' must be declared").arg(name));
-    return QStringLiteral("SELECT ") + tr.routineCall(name, args);
+    called = name;
+    return (tr.postgres() ? QStringLiteral("CALL ") : QStringLiteral("SELECT ")) + tr.routineCall(name, args);
 }
 
 void translateBlock(const QString& sql, const QList<SqlToken>& tokens, TranslatedStatement& out,
@@ -747,8 +751,12 @@ void translateBlock(const QString& sql, const QList<SqlToken>& tokens, Translate
     Seq statement;
     auto flush = [&] {
         if (nextSig(statement, -1) >= 0) {
-            const QString piece = translateBlockStatement(tr, statement);
-            if (!piece.isEmpty()) out.pieces << piece;
+            QString called;
+            const QString piece = translateBlockStatement(tr, statement, called);
+            if (!piece.isEmpty()) {
+                out.pieces << piece;
+                out.pieceCalls << called;
+            }
         }
         statement.clear();
     };

@@ -61,6 +61,9 @@ struct TranslatedStatement {
     };
     Kind kind = Command;
     QStringList pieces; // SQLite statements: one, or one per statement of a block
+    // A block's call statements: the routine each piece calls, in capitals (empty for DML). Only such a
+    // piece may run a procedure.
+    QStringList pieceCalls;
     QStringList paramNames;
     // Names written in double quotes: result columns of these names keep their letter case, all
     // others are given in capitals.

@@ -49,6 +49,18 @@ protected:
         return connection;
     }
     Connection& db() { return *m_db; }
+    // A session whose user is `user`: on the embedded engine this session, told so by SET_USUARIO; on a
+    // server a session of its own logged in as that user (the only way a server session gets a user).
+    Connection& sessionOf(const QString& user) {
+        if (!onServer()) {
+            db().execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_USUARIO(:1); END;"),
+                         {{QStringLiteral("1"), user}});
+            return db();
+        }
+        m_logins.push_back(Connection::open(talvo::testing::pgDesktopLogin(m_address, user.toLower())));
+        return *m_logins.back();
+    }
+    std::vector<std::unique_ptr<Connection>> m_logins;
     // Where the administrator stores role passwords: on a server a connection of its own, since a
     // session that logged in works as the application's role.
     Connection& admin() {
@@ -90,18 +102,17 @@ TEST_P(RoutinesTest, PermissionFlagsFollowTheSessionUser) {
     };
     const Case cases[] = {
         {"TALVO", "0|0|0"}, {"maria", "0|0|1"}, {"CONSULTA", "1|1|1"}, {"NINGUEM", "0|0|0"}};
-    for (const Case& c : cases) {
-        db().execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_USUARIO(:1); END;"),
-                     {{QStringLiteral("1"), c.user}});
-        EXPECT_EQ(rows(db(), flags), QStringList{c.expected}) << c.user;
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(rows(sessionOf(QString::fromUtf8(c.user)), flags), QStringList{c.expected}) << c.user;
     // Without a permission row the function itself gives null; the callers read it as allowed.
-    EXPECT_TRUE(db().selectValue(QStringLiteral("SELECT talvo.pkg_talvo.get_NO_DELETE FROM DUAL")).isNull());
+    EXPECT_TRUE(sessionOf(QStringLiteral("NINGUEM"))
+                    .selectValue(QStringLiteral("SELECT talvo.pkg_talvo.get_NO_DELETE FROM DUAL"))
+                    .isNull());
 
     // A flag set in the table applies at once.
-    db().execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_USUARIO('TALVO'); END;"));
+    Connection& talvo = sessionOf(QStringLiteral("TALVO"));
     db().execute(QStringLiteral("UPDATE TALVO.PERMISSAO_USUARIO SET NO_UPDATE = 1 WHERE USUARIO = 'TALVO'"));
-    EXPECT_EQ(rows(db(), flags), QStringList{QStringLiteral("0|1|0")});
+    EXPECT_EQ(rows(talvo, flags), QStringList{QStringLiteral("0|1|0")});
 }
 
 TEST_P(RoutinesTest, CompanyPermissionLimitsTheCompanyList) {
@@ -113,11 +124,11 @@ TEST_P(RoutinesTest, CompanyPermissionLimitsTheCompanyList) {
         "order by razao_social");
     EXPECT_EQ(rows(db(), companies).size(), 4) << "a user without company rows sees every company";
 
-    db().execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_USUARIO('MARIA'); END;"));
-    EXPECT_EQ(rows(db(), companies),
+    Connection& maria = sessionOf(QStringLiteral("MARIA"));
+    EXPECT_EQ(rows(maria, companies),
               (QStringList{QStringLiteral("1|( 01) FRIGORÍFICO DORVALHA LTDA"),
                            QStringLiteral("2|( 02) FRIGORÍFICO DORVALHA LTDA - FILIAL DOURADOS")}));
-    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT TALVO.PERMISSAO_EMPRESA(3) FROM DUAL")).asInteger(), 0);
+    EXPECT_EQ(maria.selectValue(QStringLiteral("SELECT TALVO.PERMISSAO_EMPRESA(3) FROM DUAL")).asInteger(), 0);
 }
 
 TEST_P(RoutinesTest, AccountingInconsistenciesAreRecordedListedAndCleared) {
@@ -413,6 +424,107 @@ TEST_P(RoutinesTest, SessionTableHandsParametersOver) {
         (QStringList{"*BDE*DEFAULT COMPANY|3", "*BDE*LANGUAGE|2"}));
     EXPECT_EQ(db().execute(QStringLiteral("delete talvo.talvo_session where name like '*BDE*%'")), 2);
     EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM TALVO.TALVO_SESSION")), 1);
+}
+
+// On a server a desktop's login is a member of talvo_desktop: it works the windows' statements and
+// nothing beyond them, whatever path its statements take.
+TEST_P(RoutinesTest, ADesktopLoginMayDoWhatTheWindowsDoAndNoMore) {
+    if (!onServer()) GTEST_SKIP() << "the server's own rights";
+    db().execute(QStringLiteral("UPDATE TALVO.PERMISSAO_USUARIO SET NO_INSERT = 1, NO_UPDATE = 0, NO_DELETE = 1 "
+                                "WHERE USUARIO = 'MARIA'"));
+    Connection& caixa = sessionOf(QStringLiteral("MARIA"));
+    const QString insert =
+        QStringLiteral("INSERT INTO TALVO_FIN.CRITERIO_COMISSAO_FIXA (ID_CRITERIO_COMISSAO_FIXA, "
+                       "ID_TIPO_COMISSAO, COMISSAO) VALUES (TALVO_FIN.SQ_CRITERIO_COMISSAO_FIXA.NEXTVAL, 1, 2)");
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+        const char* error; // nullptr: allowed
+    };
+    const Case cases[] = {
+        {"read a commission type",
+         [&] { caixa.selectValue(QStringLiteral("SELECT COUNT(*) FROM TALVO_FIN.TIPO_COMISSAO")); }, nullptr},
+        {"change a type (its rights row allows it)",
+         [&] {
+             caixa.execute(QStringLiteral(
+                 "UPDATE TALVO_FIN.TIPO_COMISSAO SET DESCRICAO = DESCRICAO WHERE ID_TIPO_COMISSAO = 1"));
+         },
+         nullptr},
+        {"insert a criterion (its rights row says no)", [&] { caixa.execute(insert); }, "ORA-01031"},
+        {"the same insert sent as it stands", [&] {
+             caixa.execNative(QStringLiteral("INSERT INTO talvo_fin.criterio_comissao_fixa "
+                                             "(id_criterio_comissao_fixa, id_tipo_comissao) VALUES (99999, 1)"));
+         },
+         "ORA-01031"},
+        {"delete a tax row", [&] { caixa.execute(QStringLiteral("DELETE FROM TALVO_FIN.TIPO_COMISSAO_IMPOSTO")); },
+         "ORA-01031"},
+        {"read the role passwords",
+         [&] { caixa.execNative(QStringLiteral("SELECT hash_senha FROM talvo.papel_banco")); }, "ORA-01031"},
+        {"name another user", [&] {
+             caixa.execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_USUARIO('TALVO'); END;"));
+         },
+         "ORA-01031"},
+        {"create a table in public",
+         [&] { caixa.execNative(QStringLiteral("CREATE TABLE public.planted (x int)")); }, "ORA-01031"},
+        {"replace a support function",
+         [&] {
+             caixa.execNative(QStringLiteral("CREATE OR REPLACE FUNCTION public.talvo_sysdate() RETURNS "
+                                             "timestamp(0) LANGUAGE sql AS $$ SELECT localtimestamp(0) $$"));
+         },
+         "ORA-"},
+        {"create in a host schema",
+         [&] { caixa.execNative(QStringLiteral("CREATE VIEW talvo.planted AS SELECT 1 AS x")); }, "ORA-01031"},
+        {"change its own rights",
+         [&] {
+             caixa.execute(QStringLiteral("UPDATE TALVO.PERMISSAO_USUARIO SET NO_INSERT = 0"));
+         },
+         "ORA-01031"},
+    };
+    for (const Case& c : cases) {
+        const QString error = errorOf(c.action);
+        if (c.error)
+            EXPECT_TRUE(error.startsWith(QLatin1String(c.error))) << c.what << " -> " << error.toStdString();
+        else
+            EXPECT_EQ(error, QString()) << c.what;
+    }
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM TALVO_FIN.CRITERIO_COMISSAO_FIXA "
+                                         "WHERE ID_CRITERIO_COMISSAO_FIXA = 99999")),
+              0);
+    EXPECT_EQ(db().selectValue(QStringLiteral("SELECT NO_INSERT FROM TALVO.PERMISSAO_USUARIO "
+                                              "WHERE USUARIO = 'MARIA'"))
+                  .asInteger(),
+              1);
+}
+
+// Session rows and noted inconsistencies belong to the session that wrote them, on the base tables too.
+TEST_P(RoutinesTest, ADesktopReachesOnlyItsOwnSessionRows) {
+    if (!onServer()) GTEST_SKIP() << "one session per embedded database";
+    Connection& first = sessionOf(QStringLiteral("TALVO"));
+    Connection& second = sessionOf(QStringLiteral("MARIA"));
+    first.execute(QStringLiteral(
+        "INSERT INTO talvo.talvo_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 2)"));
+    first.execute(QStringLiteral("BEGIN TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ADICIONA_INCONSISTENCIA(1, NULL, "
+                                 "'1', 'NF', '1', 'x'); TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL."
+                                 "GRAVA_INCONSISTENCIA; END;"));
+    for (const char* table : {"talvo.talvo_session", "talvo.talvo_session_dados",
+                              "talvo_fis.inconsistencia_contabilizacao",
+                              "talvo_fis.inconsistencia_contabilizacao_dados"}) {
+        const QString name = QString::fromUtf8(table);
+        EXPECT_EQ(count(second, QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)), 0) << table;
+        EXPECT_EQ(second.execute(QStringLiteral("DELETE FROM %1").arg(name)), 0) << table;
+        EXPECT_EQ(second.execute(QStringLiteral("UPDATE %1 SET %2").arg(
+                      name, name.contains(QLatin1String("session")) ? QStringLiteral("c_value = 'y'")
+                                                                     : QStringLiteral("chave = 'y'"))),
+                  0)
+            << table;
+    }
+    // The error window's clearing in the second session leaves the first one's notes.
+    second.execute(QStringLiteral("BEGIN TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; DELETE "
+                                  "TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
+    EXPECT_EQ(count(first, QStringLiteral("SELECT COUNT(*) FROM TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO "
+                                          "WHERE CHAVE = '1'")),
+              1);
+    EXPECT_EQ(count(first, QStringLiteral("SELECT COUNT(*) FROM TALVO.TALVO_SESSION WHERE C_VALUE = '2'")), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RoutinesTest,

@@ -42,11 +42,11 @@ protected:
                 CREATE SEQUENCE talvo_fin.sq_tipo_comissao START 11;
                 CREATE FUNCTION talvo.pkg_talvo__get_empresa() RETURNS numeric LANGUAGE sql STABLE AS
                   $$ SELECT nullif(current_setting('talvo.empresa', true), '')::numeric $$;
-                CREATE FUNCTION talvo.pkg_talvo__set_empresa(numeric) RETURNS void LANGUAGE sql AS
+                CREATE PROCEDURE talvo.pkg_talvo__set_empresa(numeric) LANGUAGE sql AS
                   $$ SELECT set_config('talvo.empresa', $1::text, false) $$;
                 CREATE FUNCTION talvo.permissao_empresa(numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
                   $$ SELECT CASE WHEN $1 = 1 THEN 1 ELSE 0 END::numeric $$;
-                CREATE FUNCTION talvo.pkg_erro__raise(text) RETURNS void LANGUAGE plpgsql AS
+                CREATE PROCEDURE talvo.pkg_erro__raise(text) LANGUAGE plpgsql AS
                   $$ BEGIN RAISE EXCEPTION USING MESSAGE = 'ORA-20001: ' || $1; END $$;
                 SELECT set_config('talvo.empresa', '', false);
             )"));
@@ -99,7 +99,8 @@ protected:
         talvo::db::registerRoutine({QStringLiteral("TALVO.PKG_TALVO.GET_EMPRESA"), 0, 0,
                                     [](talvo::db::Connection& c, const QList<talvo::Variant>&) {
                                         return c.state(QStringLiteral("EMPRESA"));
-                                    }});
+                                    },
+                                    talvo::db::Routine::Kind::Function});
         talvo::db::registerRoutine({QStringLiteral("TALVO.PKG_TALVO.SET_EMPRESA"), 1, 1,
                                     [](talvo::db::Connection& c, const QList<talvo::Variant>& args) {
                                         c.setState(QStringLiteral("EMPRESA"), args[0]);
@@ -108,7 +109,8 @@ protected:
         talvo::db::registerRoutine({QStringLiteral("TALVO.PERMISSAO_EMPRESA"), 1, 1,
                                     [](talvo::db::Connection&, const QList<talvo::Variant>& args) {
                                         return talvo::Variant(args[0].asFloat() == 1 ? 1.0 : 0.0);
-                                    }});
+                                    },
+                                    talvo::db::Routine::Kind::Function});
         talvo::db::registerRoutine(
             {QStringLiteral("TALVO.PKG_ERRO.RAISE"), 1, 1,
              [](talvo::db::Connection&, const QList<talvo::Variant>& args) -> talvo::Variant {

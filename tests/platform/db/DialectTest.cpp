@@ -189,6 +189,46 @@ TEST_P(OnBothEngines, AFailingBlockUndoesItsEarlierStatements) {
     EXPECT_EQ(firstRow(QStringLiteral("select count(*) from talvo_fin.tipo_comissao")), "2");
 }
 
+// A function may be called anywhere; a procedure changes data or the session and runs only as the call
+// statement of a block: inside a query, wherever the text came from, it is refused before it runs.
+TEST_P(OnBothEngines, ProceduresRunOnlyAsCallStatements) {
+    conn->execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_EMPRESA(7); END;"));
+    struct Case {
+        const char* sql;
+        const char* error; // nullptr: runs
+    };
+    std::vector<Case> cases{
+        {"SELECT TALVO.PKG_TALVO.GET_EMPRESA FROM DUAL", nullptr},
+        {"SELECT COUNT(*) FROM TALVO_FIS.EMPRESA WHERE TALVO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1", nullptr},
+        {"SELECT * FROM TALVO_FIN.TIPO_COMISSAO WHERE TALVO.PKG_TALVO.SET_EMPRESA(1) IS NULL", "ORA-06553"},
+        {"SELECT TALVO.PKG_ERRO.RAISE('x') FROM DUAL", "ORA-06553"},
+        {"SELECT COUNT(*) FROM TALVO_FIN.TIPO_COMISSAO WHERE ID_TIPO_COMISSAO IN "
+         "(SELECT TALVO.PKG_TALVO.SET_EMPRESA(1) FROM DUAL)",
+         "ORA-06553"},
+        {"BEGIN DELETE TALVO_FIN.TIPO_COMISSAO WHERE TALVO.PKG_TALVO.SET_EMPRESA(1) IS NULL; END;", "ORA-06553"},
+    };
+    if (GetParam() == talvo::db::Connection::Engine::Embedded) {
+        // The driver's own calling function named in a text is no way around it.
+        cases.push_back({"SELECT talvo_call('TALVO.PKG_TALVO.SET_EMPRESA', 1) FROM DUAL", "ORA-06553"});
+        cases.push_back({"SELECT talvo_call('talvo.pkg_talvo.set_empresa', 1) FROM DUAL", "ORA-06553"});
+    }
+    for (const Case& c : cases) {
+        QString error;
+        try {
+            conn->execute(QString::fromUtf8(c.sql));
+        } catch (const EDatabaseError& e) {
+            error = e.message();
+        }
+        if (c.error)
+            EXPECT_TRUE(error.startsWith(QLatin1String(c.error))) << c.sql << " -> " << error.toStdString();
+        else
+            EXPECT_EQ(error, QString()) << c.sql;
+    }
+    // Nothing the refused statements named took effect.
+    EXPECT_EQ(firstRow(QStringLiteral("select talvo.pkg_talvo.get_empresa from dual")), "7");
+    EXPECT_EQ(firstRow(QStringLiteral("select count(*) from talvo_fin.tipo_comissao")), "2");
+}
+
 TEST_F(DbFixture, SetRoleChecksThePasswordThroughTheRoutineAndNeverShowsIt) {
     StatementTrace trace;
     try {

@@ -1,5 +1,6 @@
 -- The host's server-side routines on a PostgreSQL server, the same as the embedded engine's (host/db/Pkg*.cpp).
--- A routine SCHEMA.PACKAGE.NAME is the function SCHEMA.PACKAGE__NAME; procedures return void.
+-- A routine SCHEMA.PACKAGE.NAME is the function or procedure SCHEMA.PACKAGE__NAME. What changes data or
+-- the session is a procedure: the server runs it only through CALL, never inside a query.
 
 -- Package state of a session as Oracle keeps it: per session, and not undone by a rollback. The server's
 -- settings are undone with the transaction that set them, prepared statements are not: a value is kept
@@ -9,7 +10,7 @@ CREATE FUNCTION TALVO.ESTADO(p_chave text) RETURNS text LANGUAGE sql VOLATILE AS
     FROM pg_prepared_statements WHERE name = 'talvo_estado_' || p_chave
 $$;
 
-CREATE FUNCTION TALVO.GUARDA_ESTADO(p_chave text, p_valor text) RETURNS void LANGUAGE plpgsql AS $$
+CREATE PROCEDURE TALVO.GUARDA_ESTADO(p_chave text, p_valor text) LANGUAGE plpgsql AS $$
 BEGIN
   IF EXISTS (SELECT 1 FROM pg_prepared_statements WHERE name = 'talvo_estado_' || p_chave) THEN
     EXECUTE format('DEALLOCATE %I', 'talvo_estado_' || p_chave);
@@ -24,21 +25,29 @@ $$;
 -- ---------------------------------------------------------------------------------------------------
 -- TALVO.PKG_TALVO: company context, session user, permission flags.
 
-CREATE FUNCTION TALVO.PKG_TALVO__SET_EMPRESA(p_empresa numeric) RETURNS void LANGUAGE sql AS $$
-  SELECT TALVO.GUARDA_ESTADO('empresa', trunc(p_empresa)::text)
+CREATE PROCEDURE TALVO.PKG_TALVO__SET_EMPRESA(p_empresa numeric) LANGUAGE plpgsql AS $$
+BEGIN
+  CALL TALVO.GUARDA_ESTADO('empresa', trunc(p_empresa)::text);
+END
 $$;
 
 CREATE FUNCTION TALVO.PKG_TALVO__GET_EMPRESA() RETURNS numeric LANGUAGE sql VOLATILE AS $$
   SELECT TALVO.ESTADO('empresa')::numeric
 $$;
 
-CREATE FUNCTION TALVO.PKG_TALVO__SET_USUARIO(p_usuario text) RETURNS void LANGUAGE sql AS $$
-  SELECT TALVO.GUARDA_ESTADO('usuario', upper(btrim(p_usuario, E' \t\r\n')))
+-- On a server the session's user is its login: no desktop can name another. SET_USUARIO accepts only
+-- the login itself (and the desktops' role may not call it at all, sql/pg/security.sql).
+CREATE PROCEDURE TALVO.PKG_TALVO__SET_USUARIO(p_usuario text) LANGUAGE plpgsql AS $$
+BEGIN
+  IF upper(btrim(p_usuario, E' \t\r\n')) IS DISTINCT FROM upper(session_user::text) THEN
+    RAISE EXCEPTION 'ORA-01031: insufficient privileges (the session user is the login %)', session_user
+      USING ERRCODE = '42501';
+  END IF;
+END
 $$;
 
--- Before SET_USUARIO the session's user is the server's login, as the embedded engine's is TALVO_DB_USER.
-CREATE FUNCTION TALVO.PKG_TALVO__GET_USUARIO() RETURNS text LANGUAGE sql VOLATILE AS $$
-  SELECT coalesce(TALVO.ESTADO('usuario'), upper(session_user::text))
+CREATE FUNCTION TALVO.PKG_TALVO__GET_USUARIO() RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT upper(session_user::text)
 $$;
 
 -- The permission flags of the session user (1 forbids), null when the user has no permission row.
@@ -63,9 +72,11 @@ CREATE FUNCTION TALVO.PERMISSAO_EMPRESA(p_empresa numeric) RETURNS numeric LANGU
 $$;
 
 -- The session formats dates as the library does and reads numbers with a decimal comma.
-CREATE FUNCTION TALVO.SET_NLS_PARAMETERS() RETURNS void LANGUAGE sql AS $$
-  SELECT TALVO.GUARDA_ESTADO('nls_date_format', 'DD/MM/YYYY');
-  SELECT TALVO.GUARDA_ESTADO('nls_numeric_characters', ',.');
+CREATE PROCEDURE TALVO.SET_NLS_PARAMETERS() LANGUAGE plpgsql AS $$
+BEGIN
+  CALL TALVO.GUARDA_ESTADO('nls_date_format', 'DD/MM/YYYY');
+  CALL TALVO.GUARDA_ESTADO('nls_numeric_characters', ',.');
+END
 $$;
 
 -- ---------------------------------------------------------------------------------------------------
@@ -164,19 +175,21 @@ $$;
 -- TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL: the inconsistencies of the on-line posting, noted in the session
 -- (they outlive the rollback of the operation that failed), stored for the listing, forgotten.
 
-CREATE FUNCTION TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL__ADICIONA_INCONSISTENCIA(
+CREATE PROCEDURE TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL__ADICIONA_INCONSISTENCIA(
     p_codigo_empresa numeric, p_data timestamp, p_chave text, p_especie text, p_documento text,
-    p_descricao_erro text) RETURNS void LANGUAGE sql AS $$
-  SELECT TALVO.GUARDA_ESTADO('inconsistencias', (
+    p_descricao_erro text) LANGUAGE plpgsql AS $$
+BEGIN
+  CALL TALVO.GUARDA_ESTADO('inconsistencias', (
       coalesce(TALVO.ESTADO('inconsistencias')::jsonb, '[]'::jsonb) ||
       jsonb_build_array(jsonb_build_object(
           'empresa', coalesce(p_codigo_empresa, TALVO.PKG_TALVO__GET_EMPRESA()),
           'data', coalesce(p_data, public.talvo_sysdate()),
           'chave', p_chave, 'especie', p_especie, 'documento', p_documento,
-          'descricao', p_descricao_erro)))::text)
+          'descricao', p_descricao_erro)))::text);
+END
 $$;
 
-CREATE FUNCTION TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA() RETURNS void LANGUAGE sql AS $$
+CREATE PROCEDURE TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA() LANGUAGE sql AS $$
   INSERT INTO TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO
          (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO)
   SELECT (e ->> 'empresa')::numeric, (e ->> 'data')::timestamp(0), e ->> 'chave', e ->> 'especie',
@@ -186,12 +199,13 @@ CREATE FUNCTION TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA() RE
    ORDER BY ordem
 $$;
 
-CREATE FUNCTION TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA() RETURNS void LANGUAGE sql AS $$
-  SELECT TALVO.GUARDA_ESTADO('inconsistencias', NULL)
+CREATE PROCEDURE TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA() LANGUAGE plpgsql AS $$
+BEGIN
+  CALL TALVO.GUARDA_ESTADO('inconsistencias', NULL);
+END
 $$;
 
-CREATE FUNCTION TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL__VERIFICA_INCONSISTENCIA() RETURNS void
-LANGUAGE plpgsql AS $$
+CREATE PROCEDURE TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL__VERIFICA_INCONSISTENCIA() LANGUAGE plpgsql AS $$
 DECLARE
   quantas integer := coalesce(jsonb_array_length(TALVO.ESTADO('inconsistencias')::jsonb), 0);
 BEGIN
@@ -207,8 +221,8 @@ $$;
 -- the sales goal: missing ones are added with rate 0 and a fixed premium, existing ones keep their rate
 -- and premium and take the band's colour, and bands the goal no longer has are removed.
 
-CREATE FUNCTION TALVO_VEN.PKG_META_VENDA_DESEMPENHO__INSERIR_VARIACAO_DA_COMISSAO(
-    p_id_meta_venda numeric, p_id_tipo_comissao numeric) RETURNS void LANGUAGE plpgsql AS $$
+CREATE PROCEDURE TALVO_VEN.PKG_META_VENDA_DESEMPENHO__INSERIR_VARIACAO_DA_COMISSAO(
+    p_id_meta_venda numeric, p_id_tipo_comissao numeric) LANGUAGE plpgsql AS $$
 DECLARE
   faixa record;
   v_id numeric;

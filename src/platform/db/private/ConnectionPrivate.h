@@ -87,6 +87,8 @@ struct ConnectionPrivate {
     std::unique_ptr<RepeatedStatement> recent;
     std::exception_ptr pendingError; // thrown by a routine inside a statement
     int blockDepth = 0;
+    // The procedure the block's call statement now running may call (once), in capitals.
+    QString callStatement;
 
     ~ConnectionPrivate();
 
