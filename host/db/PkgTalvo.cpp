@@ -75,15 +75,15 @@ void registerPkgTalvo() {
         return Variant();
     });
     addFunction(QStringLiteral("TALVO.PKG_TALVO.GET_USUARIO"), 0, 0,
-        [](Connection& c, const Args&) { return Variant(SessionState(c).user()); });
+                [](Connection& c, const Args&) { return Variant(SessionState(c).user()); });
     addFunction(QStringLiteral("TALVO.PKG_TALVO.GET_NO_INSERT"), 0, 0,
-        [](Connection& c, const Args&) { return permissionFlag(c, QStringLiteral("NO_INSERT")); });
+                [](Connection& c, const Args&) { return permissionFlag(c, QStringLiteral("NO_INSERT")); });
     addFunction(QStringLiteral("TALVO.PKG_TALVO.GET_NO_UPDATE"), 0, 0,
-        [](Connection& c, const Args&) { return permissionFlag(c, QStringLiteral("NO_UPDATE")); });
+                [](Connection& c, const Args&) { return permissionFlag(c, QStringLiteral("NO_UPDATE")); });
     addFunction(QStringLiteral("TALVO.PKG_TALVO.GET_NO_DELETE"), 0, 0,
-        [](Connection& c, const Args&) { return permissionFlag(c, QStringLiteral("NO_DELETE")); });
+                [](Connection& c, const Args&) { return permissionFlag(c, QStringLiteral("NO_DELETE")); });
     addFunction(QStringLiteral("TALVO.PERMISSAO_EMPRESA"), 1, 1,
-        [](Connection& c, const Args& a) { return companyAllowed(c, a[0]); });
+                [](Connection& c, const Args& a) { return companyAllowed(c, a[0]); });
 
     // The session formats dates as the library does and reads numbers with a decimal comma.
     add(QStringLiteral("TALVO.SET_NLS_PARAMETERS"), 0, 0, [](Connection& c, const Args&) {
@@ -98,8 +98,7 @@ void registerPkgTalvo() {
     add(QStringLiteral("SET ROLE"), 2, 2, [](Connection& c, const Args& a) {
         const QString role = a[0].asString().trimmed().toUpper();
         RolePasswords::verify(c, role, a[1].asString());
-        if (c.engine() == Connection::Engine::PostgreSQL)
-            setDesktopRole(c, role);
+        if (c.engine() == Connection::Engine::PostgreSQL) setDesktopRole(c, role);
         SessionState(c).setRole(role);
         return Variant();
     });

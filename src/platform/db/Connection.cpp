@@ -2,11 +2,11 @@
 
 #include "ConnectionPrivate.h"
 #include "DeclaredSizes.h"
-#include "db/FaultInjection.h"
 #include "PgSession.h"
 #include "SqlFunctions.h"
 #include "db/Cursor.h"
 #include "db/EDatabaseError.h"
+#include "db/FaultInjection.h"
 #include "db/Routine.h"
 #include "db/SqlTranslator.h"
 #include "db/StatementTrace.h"

@@ -105,7 +105,7 @@ PgSession::PgSession(const QString& address) : m_conn(connect(address)) {
     PgResult setup(PQexec(handle(),
                           "SET client_encoding = 'UTF8'; SET datestyle = 'ISO, YMD'; "
                           "SET intervalstyle = 'postgres'; SET extra_float_digits = 1; "
-                          "SET bytea_output = 'hex'; SET search_path = \"$user\", public, pg_catalog; "
+                          "SET bytea_output = 'hex'; SET search_path = pg_catalog, public, pg_temp; "
                           "SET lock_timeout = '30s'"));
     if (!setup.ok()) throw pgErrorFrom(pgErrorFields(setup.get(), handle()), QStringLiteral("SET"));
     if (!zone.isEmpty()) {

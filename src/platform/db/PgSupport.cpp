@@ -8,6 +8,7 @@
 #include "PgResult.h"
 #include "PgSession.h"
 
+#include "db/EDatabaseError.h"
 #include "db/TextFold.h"
 
 namespace talvo::db {
@@ -15,7 +16,7 @@ namespace talvo::db {
 namespace {
 
 // Bump the version when the script changes: sessions then bring an older database up to date.
-constexpr const char* kSupportVersion = "5";
+constexpr const char* kSupportVersion = "6";
 
 constexpr const char* kSupportScript = R"SQL(
 CREATE TABLE IF NOT EXISTS public.dual(dummy VARCHAR(1));
@@ -113,11 +114,15 @@ DROP OPERATOR IF EXISTS public.- (timestamp, numeric);
 DROP OPERATOR IF EXISTS public.+ (timestamp, integer);
 DROP OPERATOR IF EXISTS public.- (timestamp, integer);
 DROP OPERATOR IF EXISTS public.- (timestamp, timestamp);
+DROP OPERATOR IF EXISTS public.- (numeric, numeric);
+DROP OPERATOR IF EXISTS public.- (double precision, double precision);
 CREATE OPERATOR public.+ (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = public.talvo_date_add);
 CREATE OPERATOR public.- (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = public.talvo_date_sub);
 CREATE OPERATOR public.+ (LEFTARG = timestamp, RIGHTARG = integer, FUNCTION = public.talvo_date_add);
 CREATE OPERATOR public.- (LEFTARG = timestamp, RIGHTARG = integer, FUNCTION = public.talvo_date_sub);
 CREATE OPERATOR public.- (LEFTARG = timestamp, RIGHTARG = timestamp, FUNCTION = public.talvo_date_diff);
+CREATE OPERATOR public.- (LEFTARG = numeric, RIGHTARG = numeric, FUNCTION = pg_catalog.numeric_sub);
+CREATE OPERATOR public.- (LEFTARG = double precision, RIGHTARG = double precision, FUNCTION = pg_catalog.float8mi);
 )SQL";
 
 bool current(PgSession& session) {
@@ -126,10 +131,38 @@ bool current(PgSession& session) {
            QByteArray(PQgetvalue(r.get(), 0, 0)) == QByteArray("talvo support ") + kSupportVersion;
 }
 
+// Every statement calls the support objects: they are trusted only when a superuser or talvo_owner owns
+// them, never a role a desktop could be (a function it planted would run with the rights of whoever
+// calls it). The roles owning one of their names otherwise, if any.
+QString untrustedOwners(PgSession& session) {
+    PgResult r(PQexec(session.handle(), R"SQL(
+SELECT string_agg(DISTINCT r.rolname, ', ')
+  FROM (SELECT proowner AS owner FROM pg_proc
+         WHERE pronamespace = 'public'::regnamespace
+           AND (proname LIKE 'talvo\_%' OR proname IN ('dual', 'to_date', 'to_char', 'trunc', 'substr', 'instr',
+                                                       'replace', 'add_months', 'last_day'))
+        UNION ALL
+        SELECT oprowner FROM pg_operator WHERE oprnamespace = 'public'::regnamespace AND oprname IN ('+', '-')
+        UNION ALL
+        SELECT relowner FROM pg_class WHERE oid = to_regclass('public.dual')) o
+  JOIN pg_roles r ON r.oid = o.owner
+ WHERE NOT (r.rolsuper OR r.rolname = 'talvo_owner'))SQL"));
+    if (!r.ok() || r.rows() != 1 || PQgetisnull(r.get(), 0, 0)) return {};
+    return QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+}
+
 } // namespace
 
 void installPgSupport(PgSession& session) {
-    if (current(session)) return;
+    if (current(session)) {
+        if (const QString owners = untrustedOwners(session); !owners.isEmpty())
+            throw EDatabaseError(
+                QStringLiteral("ORA-01031: insufficient privileges (the support objects in the schema public "
+                               "belong to %1, which the application does not trust; the administrator "
+                               "creates them anew with talvo-sql --init)")
+                    .arg(owners));
+        return;
+    }
     // One session installs; the others wait for it and then find the objects in place.
     session.execNative(QStringLiteral("BEGIN; SELECT pg_advisory_xact_lock(7411001);"));
     try {

@@ -328,7 +328,11 @@ Seq Translator::foldAdditive(Seq seq) {
                     acc = QStringLiteral("concat(") + concat.join(QStringLiteral(", ")) + QLatin1Char(')');
                     concat.clear();
                 }
-                acc = QStringLiteral("(%1 %2 %3)").arg(acc, seq[op].token.text, term);
+                // The server looks in pg_catalog first, whose timestamp - timestamp is an interval:
+                // a difference is the support objects' own (days for dates, see PgSupport).
+                const QString sign =
+                    seq[op].isSymbol("-") ? QStringLiteral("OPERATOR(public.-)") : seq[op].token.text;
+                acc = QStringLiteral("(%1 %2 %3)").arg(acc, sign, term);
                 continue;
             }
             if (seq[op].isSymbol("||")) {
@@ -465,7 +469,11 @@ QString Translator::emitName(const Seq& s, qsizetype& i, bool fromContext) {
     }
     if (parts.size() == 1 && s[i].token.kind == SqlToken::Word) {
         const QString word = s[i].upper();
-        if (word == QLatin1String("SYSDATE")) return QStringLiteral("talvo_sysdate()");
+        if (word == QLatin1String("SYSDATE"))
+            return m_pg ? QStringLiteral("public.talvo_sysdate()") : QStringLiteral("talvo_sysdate()");
+        // Oracle's forms of the functions pg_catalog has under the same name and arguments.
+        if (m_pg && call && (word == QLatin1String("SUBSTR") || word == QLatin1String("TO_DATE")))
+            return QStringLiteral("public.") + word.toLower();
         if (m_pg && call && word == QLatin1String("NVL")) return QStringLiteral("COALESCE");
         if (m_pg && call && word == QLatin1String("DECODE")) {
             i = after;
@@ -495,8 +503,10 @@ QString Translator::emitName(const Seq& s, qsizetype& i, bool fromContext) {
         QStringList out;
         for (qsizetype k = i; k <= last; k += 2) {
             const QString name = s[k].token.unquoted();
+            const QString stored = name == name.toUpper() ? name.toLower() : name;
             out << (s[k].token.kind == SqlToken::Quoted
-                        ? QLatin1Char('"') + (name == name.toUpper() ? name.toLower() : name) +
+                        ? QLatin1Char('"') +
+                              QString(stored).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
                               QLatin1Char('"')
                         : s[k].token.text);
         }

@@ -128,7 +128,8 @@ TEST_P(RoutinesTest, CompanyPermissionLimitsTheCompanyList) {
     EXPECT_EQ(rows(maria, companies),
               (QStringList{QStringLiteral("1|( 01) FRIGORÍFICO DORVALHA LTDA"),
                            QStringLiteral("2|( 02) FRIGORÍFICO DORVALHA LTDA - FILIAL DOURADOS")}));
-    EXPECT_EQ(maria.selectValue(QStringLiteral("SELECT TALVO.PERMISSAO_EMPRESA(3) FROM DUAL")).asInteger(), 0);
+    EXPECT_EQ(maria.selectValue(QStringLiteral("SELECT TALVO.PERMISSAO_EMPRESA(3) FROM DUAL")).asInteger(),
+              0);
 }
 
 TEST_P(RoutinesTest, AccountingInconsistenciesAreRecordedListedAndCleared) {
@@ -430,12 +431,13 @@ TEST_P(RoutinesTest, SessionTableHandsParametersOver) {
 // nothing beyond them, whatever path its statements take.
 TEST_P(RoutinesTest, ADesktopLoginMayDoWhatTheWindowsDoAndNoMore) {
     if (!onServer()) GTEST_SKIP() << "the server's own rights";
-    db().execute(QStringLiteral("UPDATE TALVO.PERMISSAO_USUARIO SET NO_INSERT = 1, NO_UPDATE = 0, NO_DELETE = 1 "
-                                "WHERE USUARIO = 'MARIA'"));
+    db().execute(
+        QStringLiteral("UPDATE TALVO.PERMISSAO_USUARIO SET NO_INSERT = 1, NO_UPDATE = 0, NO_DELETE = 1 "
+                       "WHERE USUARIO = 'MARIA'"));
     Connection& caixa = sessionOf(QStringLiteral("MARIA"));
-    const QString insert =
-        QStringLiteral("INSERT INTO TALVO_FIN.CRITERIO_COMISSAO_FIXA (ID_CRITERIO_COMISSAO_FIXA, "
-                       "ID_TIPO_COMISSAO, COMISSAO) VALUES (TALVO_FIN.SQ_CRITERIO_COMISSAO_FIXA.NEXTVAL, 1, 2)");
+    const QString insert = QStringLiteral(
+        "INSERT INTO TALVO_FIN.CRITERIO_COMISSAO_FIXA (ID_CRITERIO_COMISSAO_FIXA, "
+        "ID_TIPO_COMISSAO, COMISSAO) VALUES (TALVO_FIN.SQ_CRITERIO_COMISSAO_FIXA.NEXTVAL, 1, 2)");
     struct Case {
         const char* what;
         std::function<void()> action;
@@ -451,18 +453,19 @@ TEST_P(RoutinesTest, ADesktopLoginMayDoWhatTheWindowsDoAndNoMore) {
          },
          nullptr},
         {"insert a criterion (its rights row says no)", [&] { caixa.execute(insert); }, "ORA-01031"},
-        {"the same insert sent as it stands", [&] {
-             caixa.execNative(QStringLiteral("INSERT INTO talvo_fin.criterio_comissao_fixa "
-                                             "(id_criterio_comissao_fixa, id_tipo_comissao) VALUES (99999, 1)"));
+        {"the same insert sent as it stands",
+         [&] {
+             caixa.execNative(
+                 QStringLiteral("INSERT INTO talvo_fin.criterio_comissao_fixa "
+                                "(id_criterio_comissao_fixa, id_tipo_comissao) VALUES (99999, 1)"));
          },
          "ORA-01031"},
-        {"delete a tax row", [&] { caixa.execute(QStringLiteral("DELETE FROM TALVO_FIN.TIPO_COMISSAO_IMPOSTO")); },
-         "ORA-01031"},
+        {"delete a tax row",
+         [&] { caixa.execute(QStringLiteral("DELETE FROM TALVO_FIN.TIPO_COMISSAO_IMPOSTO")); }, "ORA-01031"},
         {"read the role passwords",
          [&] { caixa.execNative(QStringLiteral("SELECT hash_senha FROM talvo.papel_banco")); }, "ORA-01031"},
-        {"name another user", [&] {
-             caixa.execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_USUARIO('TALVO'); END;"));
-         },
+        {"name another user",
+         [&] { caixa.execute(QStringLiteral("BEGIN TALVO.PKG_TALVO.SET_USUARIO('TALVO'); END;")); },
          "ORA-01031"},
         {"create a table in public",
          [&] { caixa.execNative(QStringLiteral("CREATE TABLE public.planted (x int)")); }, "ORA-01031"},
@@ -473,11 +476,10 @@ TEST_P(RoutinesTest, ADesktopLoginMayDoWhatTheWindowsDoAndNoMore) {
          },
          "ORA-"},
         {"create in a host schema",
-         [&] { caixa.execNative(QStringLiteral("CREATE VIEW talvo.planted AS SELECT 1 AS x")); }, "ORA-01031"},
+         [&] { caixa.execNative(QStringLiteral("CREATE VIEW talvo.planted AS SELECT 1 AS x")); },
+         "ORA-01031"},
         {"change its own rights",
-         [&] {
-             caixa.execute(QStringLiteral("UPDATE TALVO.PERMISSAO_USUARIO SET NO_INSERT = 0"));
-         },
+         [&] { caixa.execute(QStringLiteral("UPDATE TALVO.PERMISSAO_USUARIO SET NO_INSERT = 0")); },
          "ORA-01031"},
     };
     for (const Case& c : cases) {
@@ -496,6 +498,23 @@ TEST_P(RoutinesTest, ADesktopLoginMayDoWhatTheWindowsDoAndNoMore) {
               1);
 }
 
+// Every statement may call the support objects in public: a session uses them only when a superuser or
+// talvo_owner owns them.
+TEST_P(RoutinesTest, SupportObjectsOfAnotherOwnerAreNotTrusted) {
+    if (!onServer()) GTEST_SKIP() << "the server's own objects";
+    db().execNative(QStringLiteral("DO $$ BEGIN CREATE ROLE intruso NOLOGIN; EXCEPTION WHEN duplicate_object "
+                                   "OR unique_violation THEN NULL; END $$; "
+                                   "ALTER FUNCTION public.talvo_sysdate() OWNER TO intruso"));
+    const QString refused = errorOf([&] { Connection::open(m_address); });
+    db().execNative(QStringLiteral("ALTER FUNCTION public.talvo_sysdate() OWNER TO talvo_owner"));
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("ORA-01031"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("intruso"))) << refused.toStdString();
+    EXPECT_EQ(errorOf([&] {
+                  Connection::open(m_address)->selectValue(QStringLiteral("SELECT SYSDATE FROM DUAL"));
+              }),
+              QString());
+}
+
 // Session rows and noted inconsistencies belong to the session that wrote them, on the base tables too.
 TEST_P(RoutinesTest, ADesktopReachesOnlyItsOwnSessionRows) {
     if (!onServer()) GTEST_SKIP() << "one session per embedded database";
@@ -503,18 +522,20 @@ TEST_P(RoutinesTest, ADesktopReachesOnlyItsOwnSessionRows) {
     Connection& second = sessionOf(QStringLiteral("MARIA"));
     first.execute(QStringLiteral(
         "INSERT INTO talvo.talvo_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 2)"));
-    first.execute(QStringLiteral("BEGIN TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ADICIONA_INCONSISTENCIA(1, NULL, "
-                                 "'1', 'NF', '1', 'x'); TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL."
-                                 "GRAVA_INCONSISTENCIA; END;"));
-    for (const char* table : {"talvo.talvo_session", "talvo.talvo_session_dados",
-                              "talvo_fis.inconsistencia_contabilizacao",
-                              "talvo_fis.inconsistencia_contabilizacao_dados"}) {
+    first.execute(
+        QStringLiteral("BEGIN TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL.ADICIONA_INCONSISTENCIA(1, NULL, "
+                       "'1', 'NF', '1', 'x'); TALVO_FIS.PKG_INCONSISTENCIA_CONTABIL."
+                       "GRAVA_INCONSISTENCIA; END;"));
+    for (const char* table :
+         {"talvo.talvo_session", "talvo.talvo_session_dados", "talvo_fis.inconsistencia_contabilizacao",
+          "talvo_fis.inconsistencia_contabilizacao_dados"}) {
         const QString name = QString::fromUtf8(table);
         EXPECT_EQ(count(second, QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)), 0) << table;
         EXPECT_EQ(second.execute(QStringLiteral("DELETE FROM %1").arg(name)), 0) << table;
-        EXPECT_EQ(second.execute(QStringLiteral("UPDATE %1 SET %2").arg(
-                      name, name.contains(QLatin1String("session")) ? QStringLiteral("c_value = 'y'")
-                                                                     : QStringLiteral("chave = 'y'"))),
+        EXPECT_EQ(second.execute(QStringLiteral("UPDATE %1 SET %2")
+                                     .arg(name, name.contains(QLatin1String("session"))
+                                                    ? QStringLiteral("c_value = 'y'")
+                                                    : QStringLiteral("chave = 'y'"))),
                   0)
             << table;
     }
@@ -524,7 +545,8 @@ TEST_P(RoutinesTest, ADesktopReachesOnlyItsOwnSessionRows) {
     EXPECT_EQ(count(first, QStringLiteral("SELECT COUNT(*) FROM TALVO_FIS.INCONSISTENCIA_CONTABILIZACAO "
                                           "WHERE CHAVE = '1'")),
               1);
-    EXPECT_EQ(count(first, QStringLiteral("SELECT COUNT(*) FROM TALVO.TALVO_SESSION WHERE C_VALUE = '2'")), 1);
+    EXPECT_EQ(count(first, QStringLiteral("SELECT COUNT(*) FROM TALVO.TALVO_SESSION WHERE C_VALUE = '2'")),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RoutinesTest,

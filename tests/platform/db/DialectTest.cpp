@@ -205,7 +205,8 @@ TEST_P(OnBothEngines, ProceduresRunOnlyAsCallStatements) {
         {"SELECT COUNT(*) FROM TALVO_FIN.TIPO_COMISSAO WHERE ID_TIPO_COMISSAO IN "
          "(SELECT TALVO.PKG_TALVO.SET_EMPRESA(1) FROM DUAL)",
          "ORA-06553"},
-        {"BEGIN DELETE TALVO_FIN.TIPO_COMISSAO WHERE TALVO.PKG_TALVO.SET_EMPRESA(1) IS NULL; END;", "ORA-06553"},
+        {"BEGIN DELETE TALVO_FIN.TIPO_COMISSAO WHERE TALVO.PKG_TALVO.SET_EMPRESA(1) IS NULL; END;",
+         "ORA-06553"},
     };
     if (GetParam() == talvo::db::Connection::Engine::Embedded) {
         // The driver's own calling function named in a text is no way around it.
@@ -323,6 +324,15 @@ TEST_P(OnBothEngines, ParameterValuesNeverEnterTheStatement) {
     for (const QString& piece : SqlTranslator::translateUncached(sql, target).pieces)
         EXPECT_EQ(piece, onServer() ? "insert into talvo_fis.empresa values ($1, $2)"
                                     : "insert into TALVO_FIS__empresa values (?1, ?2)");
+}
+
+// A quoted name keeps a double quote inside it as one character of the name, and ends where it ends.
+TEST_P(OnBothEngines, AQuotedNameMayHoldADoubleQuote) {
+    EXPECT_EQ(firstRow(QStringLiteral("SELECT 'x' AS \"A\"\" B\" FROM DUAL")), "x");
+    auto cursor = conn->query(QStringLiteral("SELECT 'x' AS \"A\"\" B\", 'y' AS \"C\" FROM DUAL"));
+    ASSERT_EQ(cursor->columnCount(), 2);
+    EXPECT_EQ(cursor->columnName(0), "A\" B");
+    EXPECT_EQ(cursor->columnName(1), "C");
 }
 
 // ROWID is the engine's own row id, named ROWID even where the table has an integer primary key (which
@@ -874,15 +884,17 @@ TEST_P(OnBothEngines, TheFaultHookFailsTheChosenStatementOnce) {
     EXPECT_EQ(run("dois"), QString());
     EXPECT_TRUE(run("três").startsWith("ORA-02292: integrity constraint"));
     EXPECT_FALSE(FaultInjection::armed());
-    EXPECT_EQ(firstRow(QStringLiteral("select descricao from talvo_fin.tipo_comissao where id_tipo_comissao = 1")),
-              "dois");
+    EXPECT_EQ(
+        firstRow(QStringLiteral("select descricao from talvo_fin.tipo_comissao where id_tipo_comissao = 1")),
+        "dois");
     EXPECT_EQ(run("quatro"), QString());
 
     FaultInjection::armMatching(QStringLiteral("UPDATE TALVO_FIN\\.TIPO_COMISSAO"), QStringLiteral("lost"));
     EXPECT_EQ(firstRow(QStringLiteral("select count(*) from talvo_fin.tipo_comissao")), "2");
     EXPECT_EQ(run("cinco"), "ORA-03113: end-of-file on communication channel");
-    EXPECT_EQ(firstRow(QStringLiteral("select descricao from talvo_fin.tipo_comissao where id_tipo_comissao = 1")),
-              "quatro");
+    EXPECT_EQ(
+        firstRow(QStringLiteral("select descricao from talvo_fin.tipo_comissao where id_tipo_comissao = 1")),
+        "quatro");
 
     for (const char* code : {"ORA-00001", "ORA-00054", "ORA-01722"}) {
         FaultInjection::armNth(1, QString::fromUtf8(code));
