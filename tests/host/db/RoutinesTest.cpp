@@ -2,6 +2,8 @@
 #include "HostDbTestSupport.h"
 #include "PgTestCluster.h"
 
+#include <QProcess>
+
 #include "db/EDatabaseError.h"
 #include "db/Routine.h"
 #include "db/StatementTrace.h"
@@ -489,6 +491,15 @@ TEST_P(RoutinesTest, ADesktopLoginMayDoWhatTheWindowsDoAndNoMore) {
         else
             EXPECT_EQ(error, QString()) << c.what;
     }
+    // The command-line tool, logged in as the same user, is refused by the server as well.
+    QProcess tool;
+    tool.start(qEnvironmentVariable("TALVO_BINARY_DIR") + QStringLiteral("/host/talvo-sql"),
+               {QStringLiteral("--db"), talvo::testing::pgDesktopLogin(m_address, QStringLiteral("maria")),
+                QStringLiteral("INSERT INTO TALVO_FIN.CRITERIO_COMISSAO_FIXA (ID_CRITERIO_COMISSAO_FIXA, "
+                               "ID_TIPO_COMISSAO) VALUES (99999, 1)")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_NE(tool.exitCode(), 0);
+    EXPECT_TRUE(tool.readAllStandardError().contains("ORA-01031"));
     EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM TALVO_FIN.CRITERIO_COMISSAO_FIXA "
                                          "WHERE ID_CRITERIO_COMISSAO_FIXA = 99999")),
               0);
