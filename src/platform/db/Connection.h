@@ -82,8 +82,8 @@ public:
     static std::unique_ptr<Connection> open(const QString& path);
     // Whether a database name is a PostgreSQL connection string.
     static bool isServerAddress(const QString& path);
-    // The database name as it may be shown or logged: a connection string without its password (in the
-    // address or as a `password` parameter); a file name as it is.
+    // The database name as it may be shown or logged: a connection string (an address or key=value pairs)
+    // without its password (in the address or as a `password` parameter); a file name as it is.
     static QString displayAddress(const QString& path);
     Engine engine() const;
     ~Connection();
