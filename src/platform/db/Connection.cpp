@@ -358,11 +358,11 @@ Connection::Connection(std::unique_ptr<ConnectionPrivate> d) : m_d(std::move(d))
 
 Connection::~Connection() = default;
 
-std::unique_ptr<Connection> Connection::open(const QString& path) {
+std::unique_ptr<Connection> Connection::open(const QString& path, const QString& password) {
     auto d = std::make_unique<ConnectionPrivate>();
     d->path = path;
     if (isServerAddress(path)) {
-        d->pg = std::make_unique<PgSession>(path);
+        d->pg = std::make_unique<PgSession>(path, password);
         return std::unique_ptr<Connection>(new Connection(std::move(d)));
     }
     const QByteArray file = path.toUtf8();
