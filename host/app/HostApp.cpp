@@ -13,11 +13,13 @@
 #include "vcl/TPopupMenu.h"
 
 #include "db/EDatabaseError.h"
+#include "db/EPasswordRequired.h"
 #include "host/db/ErrorTranslator.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
@@ -104,9 +106,32 @@ QString HostApp::startupFailureText(const QString& databasePath, const std::exce
     if (const auto* failure = dynamic_cast<const db::EDatabaseError*>(&error))
         detail = hostdb::ErrorTranslator::translate(failure->message());
     return QStringLiteral("Não foi possível abrir a base de dados %1.\n\n%2")
-        .arg(db::Connection::isServerAddress(databasePath) ? db::Connection::displayAddress(databasePath)
-                                                           : QDir::toNativeSeparators(databasePath),
+        .arg(db::Connection::isServerAddress(databasePath)
+                 ? db::Connection::displayAddress(databasePath)
+                 : QDir::toNativeSeparators(db::Connection::displayAddress(databasePath)),
              detail);
+}
+
+QString HostApp::shownDatabaseName(const QString& databasePath) {
+    const QString shown = db::Connection::displayAddress(databasePath);
+    return db::Connection::isServerAddress(databasePath) ? shown : QFileInfo(shown).fileName();
+}
+
+std::unique_ptr<db::Connection> HostApp::openConnection() const {
+    try {
+        return db::Connection::open(m_options.databasePath);
+    } catch (const db::EPasswordRequired&) {
+        if (!m_options.askPassword) throw;
+        // Asked directly, not through the automation's prompts: a password never reaches a transcript.
+        bool given = false;
+        const QString password =
+            QInputDialog::getText(nullptr, QStringLiteral("talvo-host"),
+                                  QStringLiteral("Senha para a base %1:")
+                                      .arg(db::Connection::displayAddress(m_options.databasePath)),
+                                  QLineEdit::Password, QString(), &given);
+        if (!given) throw;
+        return db::Connection::open(m_options.databasePath, password);
+    }
 }
 
 void HostApp::start() {
@@ -118,12 +143,11 @@ void HostApp::start() {
             throw std::runtime_error(
                 QStringLiteral("O arquivo não existe. Para criar uma base de demonstração nele, use "
                                "\"talvo-sql --init %1\"; sem --db, o host usa a base de demonstração %2.")
-                    .arg(m_options.databasePath, defaultDatabasePath())
+                    .arg(db::Connection::displayAddress(m_options.databasePath), defaultDatabasePath())
                     .toStdString());
-        QDir().mkpath(QFileInfo(m_options.databasePath).absolutePath());
         hostdb::initDemoDatabaseFile(m_options.databasePath);
     }
-    m_connection = db::Connection::open(m_options.databasePath);
+    m_connection = openConnection();
     // The host's session works under the application role, with its national settings and its company
     // context, as every session of the host does; the plug-in is handed the session so prepared.
     m_connection->execute(hostdb::RolePasswords::setRoleStatement(hostdb::HostSettings::defaultRoleName(),
@@ -222,7 +246,7 @@ bool HostApp::dbSync() {
     });
     if (m_mainWindow)
         m_mainWindow->setPluginState(
-            ok ? QStringLiteral("Plug-in ligado à base %1").arg(QFileInfo(m_options.databasePath).fileName())
+            ok ? QStringLiteral("Plug-in ligado à base %1").arg(shownDatabaseName(m_options.databasePath))
                : QStringLiteral("Plug-in não sincronizado"));
     return ok;
 }

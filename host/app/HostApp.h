@@ -29,6 +29,8 @@ public:
         QStringList params; // NAME=VALUE, written as "*BDE*" rows before each DBSync
         // Only the default demo database is created when missing; a named one must exist.
         bool createDemoDatabase = false;
+        // Whether the user is there to type a password the server asks for (not in automation runs).
+        bool askPassword = false;
     };
 
     explicit HostApp(Options options);
@@ -73,8 +75,12 @@ public:
     static void useNationalSettings();
     // What the user reads when the session cannot be opened.
     static QString startupFailureText(const QString& databasePath, const std::exception& error);
+    // The database as the windows name it: a file by its name, a server by its address without password.
+    static QString shownDatabaseName(const QString& databasePath);
 
 private:
+    // Opens the session, asking for the password when the server wants one that was not given.
+    std::unique_ptr<talvo::db::Connection> openConnection() const;
     void writeSessionRows();
     void closeWindows();
     // The company of the host's session: DEFAULT COMPANY among the parameters, else 1.

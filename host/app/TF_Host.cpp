@@ -7,7 +7,6 @@
 #include "vcl/TLabel.h"
 #include "vcl/TPopupMenu.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QVBoxLayout>
 
@@ -47,10 +46,7 @@ TF_Host::TF_Host(HostApp& host, const QString& databasePath) : TForm(nullptr), m
     L_Estado->setWordWrap(true);
     layout->addWidget(L_Estado);
     L_Estado->setToolTip(db::Connection::displayAddress(databasePath));
-    setPluginState(QStringLiteral("Base: %1")
-                       .arg(db::Connection::isServerAddress(databasePath)
-                                ? db::Connection::displayAddress(databasePath)
-                                : QFileInfo(databasePath).fileName()));
+    setPluginState(QStringLiteral("Base: %1").arg(HostApp::shownDatabaseName(databasePath)));
     // Closing the main window ends the host.
     connect(this, &TForm::OnClose, this, [this](vcl::TCloseAction&) { m_host.quit(); });
 }

@@ -1,15 +1,9 @@
 #include "Transcript.h"
 
-#include <stdexcept>
-
 namespace talvo::host {
 
 void Transcript::open(const QString& path) {
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        throw std::runtime_error(QStringLiteral("cannot write the transcript %1: %2")
-                                     .arg(path, m_file.errorString())
-                                     .toStdString());
+    m_file = PrivateFile(path, PrivateFile::Mode::Truncate);
 }
 
 QString Transcript::quote(const QString& text) {
@@ -73,11 +67,7 @@ void Transcript::failure(int line, const QString& reason) {
 
 void Transcript::write(const QString& line) {
     m_lines << line;
-    if (m_file.isOpen()) {
-        m_file.write(line.toUtf8());
-        m_file.write("\n");
-        m_file.flush();
-    }
+    m_file.write(line.toUtf8() + '\n');
 }
 
 } // namespace talvo::host

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QFile>
+#include "core/PrivateFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +15,8 @@ public:
     Transcript(const Transcript&) = delete;
     Transcript& operator=(const Transcript&) = delete;
 
-    // Starts writing to `path` (truncated); throws std::runtime_error when it cannot be opened.
+    // Starts writing to `path` (truncated), a file only its owner may read; throws talvo::Exception when
+    // it cannot be opened or is refused (a symbolic link, a file of someone else's).
     void open(const QString& path);
 
     void step(int line, const QString& description);
@@ -34,7 +36,7 @@ public:
 private:
     void write(const QString& line);
 
-    QFile m_file;
+    PrivateFile m_file;
     QStringList m_lines;
 };
 

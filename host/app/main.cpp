@@ -111,6 +111,10 @@ int main(int argc, char** argv) {
 
     HostApp::Options options;
     options.createDemoDatabase = !parser.isSet(dbOption);
+    // A script runs unattended, and an offscreen run shows nobody the question: they fail as they would.
+    options.askPassword = !parser.isSet(scriptOption) &&
+                          QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                          QGuiApplication::platformName() != QLatin1String("minimal");
     options.databasePath = parser.isSet(dbOption) ? parser.value(dbOption) : HostApp::defaultDatabasePath();
     options.pluginPath =
         parser.isSet(pluginOption) ? parser.value(pluginOption) : HostApp::defaultPluginPath();
@@ -124,7 +128,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (parser.isSet(traceOption)) talvo::db::setTraceFile(parser.value(traceOption));
+    try {
+        if (parser.isSet(traceOption)) talvo::db::setTraceFile(parser.value(traceOption));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "talvo-host: --sql-trace: %s\n", e.what());
+        return 2;
+    }
 
     std::vector<talvo::host::ScriptStep> steps;
     if (parser.isSet(scriptOption)) {
@@ -141,7 +150,7 @@ int main(int argc, char** argv) {
     try {
         if (parser.isSet(transcriptOption)) transcript.open(parser.value(transcriptOption));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "talvo-host: %s\n", e.what());
+        std::fprintf(stderr, "talvo-host: --transcript: %s\n", e.what());
         return 2;
     }
 

@@ -9,7 +9,11 @@
 #include "host/db/RolePasswords.h"
 #include "host/db/Routines.h"
 
+#include "core/PrivateFile.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace talvo::hostdb {
 
@@ -20,6 +24,15 @@ QString resourceText(const QString& name) {
     if (!file.open(QIODevice::ReadOnly))
         throw db::EDatabaseError(QStringLiteral("Script %1 do banco de dados não encontrado.").arg(name));
     return QString::fromUtf8(file.readAll());
+}
+
+// A folder made for a database is its owner's only, and so is each missing folder above it.
+void makePrivateFolder(const QString& folder) {
+    if (QFileInfo(folder).isDir()) return;
+    makePrivateFolder(QFileInfo(folder).absolutePath());
+    if (!QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
+        !QFileInfo(folder).isDir())
+        throw db::EDatabaseError(QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
 }
 
 struct Logo {
@@ -97,7 +110,10 @@ void initDemoDatabaseFile(const QString& path) {
         }
     };
     removeFiles(building);
+    makePrivateFolder(QFileInfo(path).absolutePath());
     try {
+        // The engine takes the empty file as a new database, and gives its journals the file's mode.
+        PrivateFile(building, PrivateFile::Mode::Truncate);
         auto connection = db::Connection::open(building);
         createDatabase(*connection, true);
     } catch (...) {

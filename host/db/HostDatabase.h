@@ -26,7 +26,8 @@ void createDatabase(db::Connection& connection, bool withDemoData);
 std::unique_ptr<db::Connection> openMemoryDatabase(bool withDemoData);
 
 // Creates a database file anew with the demo data, in place of a former one (and its journal). Built
-// beside it first: a failure leaves the former database as it was.
+// beside it first: a failure leaves the former database as it was. The file is readable by its owner
+// only (0600), and so are the folders made for it when missing (0700).
 void initDemoDatabaseFile(const QString& path);
 
 // Creates the host schemas with the demo data anew in a database of a PostgreSQL server (a connection

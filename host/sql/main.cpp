@@ -85,7 +85,7 @@ QString readStandardInput() {
 int runStatements(const Options& options, QTextStream& out, QTextStream& err) {
     // Opening a missing file would create an empty database: refuse it, as a typo is the likely cause.
     if (!talvo::db::Connection::isServerAddress(options.db) && !QFileInfo(options.db).isFile()) {
-        err << "Banco de dados não encontrado: " << options.db << '\n';
+        err << "Banco de dados não encontrado: " << talvo::db::Connection::displayAddress(options.db) << '\n';
         return kFailed;
     }
     auto connection = talvo::db::Connection::open(options.db);

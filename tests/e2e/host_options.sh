@@ -55,4 +55,57 @@ grep -q 'Não foi possível abrir a base de dados' incomplete.out || fail "incom
 run unknown --db "$work/host.db" --plugin "$plugin" --nada
 [ $status -eq 2 ] || fail "an unknown option was accepted"
 
+# A password in the address shows nowhere: not in the start-up failure, nor in the transcript.
+run server_down --db "postgresql://talvo:s3cr3t-um@127.0.0.1:1/talvo?password=s3cr3t-dois&connect_timeout=5" \
+  --plugin "$plugin"
+[ $status -ne 0 ] || fail "an unreachable server started the host"
+grep -q 'Não foi possível abrir a base de dados postgresql://talvo@127.0.0.1:1/talvo?connect_timeout=5' \
+  server_down.out || fail "the failure does not name the server without its password"
+! grep -q 's3cr3t' server_down.out server_down.transcript || fail "the password shows in the failure"
+
+# The transcript and the statement trace are their owner's only: created 0600, an own file open to others
+# closed to them; a symbolic link, or a file of another user, is refused with the reason and the path.
+mode() { stat -c %a "$1"; }
+run private --db "$work/host.db" --plugin "$plugin" --sql-trace private.sql
+[ $status -eq 0 ] || fail "the host did not run with a trace: $(cat private.out)"
+[ "$(mode private.transcript)" = 600 ] || fail "a new transcript is $(mode private.transcript)"
+[ "$(mode private.sql)" = 600 ] || fail "a new trace is $(mode private.sql)"
+printf 'antes\n' >open.sql
+printf 'antes\n' >open.transcript
+chmod 666 open.sql open.transcript
+run open --db "$work/host.db" --plugin "$plugin" --sql-trace open.sql
+[ $status -eq 0 ] || fail "an own trace open to others stopped the host: $(cat open.out)"
+[ "$(mode open.sql)$(mode open.transcript)" = 600600 ] || fail "open files stay $(mode open.sql) $(mode open.transcript)"
+head -n 1 open.sql | grep -qx antes || fail "the trace is appended to, not replaced"
+grep -q antes open.transcript && fail "the transcript is written anew, not appended to"
+
+printf 'alheio\n' >target.txt
+chmod 644 target.txt
+ln -s target.txt link.sql
+ln -s target.txt link_run.transcript
+run link_trace --db "$work/host.db" --plugin "$plugin" --sql-trace link.sql
+[ $status -eq 2 ] || fail "a trace that is a symbolic link was followed (status $status)"
+grep -qF -- '--sql-trace: Não foi possível gravar o arquivo "link.sql": é um link simbólico' link_trace.out ||
+  fail "the refused trace is not explained: $(cat link_trace.out)"
+"$host" --script empty.script --transcript link_run.transcript --db "$work/host.db" --plugin "$plugin" \
+  >link_run.out 2>&1
+status=$?
+[ $status -eq 2 ] || fail "a transcript that is a symbolic link was followed (status $status)"
+grep -qF -- '--transcript: Não foi possível gravar o arquivo "link_run.transcript": é um link simbólico' \
+  link_run.out || fail "the refused transcript is not explained: $(cat link_run.out)"
+[ "$(cat target.txt)" = alheio ] && [ "$(mode target.txt)" = 644 ] || fail "a link's target was written"
+
+if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
+  printf 'alheio\n' >foreign.sql
+  chmod 666 foreign.sql
+  chown nobody foreign.sql
+  run foreign --db "$work/host.db" --plugin "$plugin" --sql-trace foreign.sql
+  [ $status -eq 2 ] || fail "another user's trace file was written (status $status)"
+  grep -qF -- '--sql-trace: Não foi possível gravar o arquivo "foreign.sql": pertence a outro usuário' foreign.out ||
+    fail "the refused foreign trace is not explained: $(cat foreign.out)"
+  [ "$(cat foreign.sql)" = alheio ] && [ "$(mode foreign.sql)" = 666 ] || fail "another user's file was changed"
+else
+  echo "skipped: another user's file needs root to be made"
+fi
+
 [ $failures -eq 0 ] || { for f in *.out; do echo "== $f"; cat "$f"; done; exit 1; }

@@ -14,7 +14,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QUrl>
-#include <QUrlQuery>
 
 #include <sqlite3.h>
 
@@ -360,11 +359,11 @@ Connection::Connection(std::unique_ptr<ConnectionPrivate> d) : m_d(std::move(d))
 
 Connection::~Connection() = default;
 
-std::unique_ptr<Connection> Connection::open(const QString& path) {
+std::unique_ptr<Connection> Connection::open(const QString& path, const QString& password) {
     auto d = std::make_unique<ConnectionPrivate>();
     d->path = path;
     if (isServerAddress(path)) {
-        d->pg = std::make_unique<PgSession>(path);
+        d->pg = std::make_unique<PgSession>(path, password);
         return std::unique_ptr<Connection>(new Connection(std::move(d)));
     }
     const QByteArray file = path.toUtf8();
@@ -399,12 +398,39 @@ bool Connection::isServerAddress(const QString& path) {
 }
 
 QString Connection::displayAddress(const QString& path) {
-    if (!isServerAddress(path)) return path;
-    QUrl url(path);
-    QUrlQuery query(url);
-    query.removeAllQueryItems(QStringLiteral("password"));
-    url.setQuery(query);
-    return url.toDisplayString(QUrl::RemovePassword);
+    if (!isServerAddress(path)) {
+        // A key=value connection string ("host=db password=x"), as libpq reads it: the pair goes whole.
+        static const QRegularExpression keyValue(QStringLiteral("^\\s*\\w+\\s*="));
+        static const QRegularExpression password(
+            QStringLiteral("(^|\\s)password\\s*=\\s*(?:'(?:[^'\\\\]|\\\\.)*'?|\\S*)"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (!keyValue.match(path).hasMatch()) return path;
+        return QString(path).replace(password, QStringLiteral("\\1")).simplified();
+    }
+    // Read as libpq reads it (not as QUrl does): the user information ends at the first '@' before any
+    // '/', whatever characters the password holds ('?', '#', ':').
+    QString shown = path;
+    const qsizetype authority = shown.indexOf(QLatin1String("://")) + 3;
+    qsizetype at = authority;
+    while (at < shown.size() && shown[at] != QLatin1Char('@') && shown[at] != QLatin1Char('/'))
+        ++at;
+    if (at < shown.size() && shown[at] == QLatin1Char('@')) {
+        const qsizetype colon = shown.indexOf(QLatin1Char(':'), authority);
+        if (colon >= 0 && colon < at) {
+            shown.remove(colon, at - colon);
+            at = colon;
+        }
+    }
+    const qsizetype question = shown.indexOf(QLatin1Char('?'), at);
+    if (question < 0) return shown;
+    // libpq decodes the names of the parameters too: "%70assword" is a password as well.
+    QStringList kept;
+    for (const QString& item : shown.mid(question + 1).split(QLatin1Char('&'))) {
+        const QString name = QUrl::fromPercentEncoding(item.section(QLatin1Char('='), 0, 0).toUtf8());
+        if (name.trimmed().compare(QLatin1String("password"), Qt::CaseInsensitive) != 0) kept << item;
+    }
+    shown.truncate(question);
+    return kept.isEmpty() ? shown : shown + QLatin1Char('?') + kept.join(QLatin1Char('&'));
 }
 
 Connection::Engine Connection::engine() const {

@@ -78,12 +78,13 @@ public:
 
     // Opens a session: on a PostgreSQL server for a connection string "postgresql://..." (or
     // "postgres://..."), else on the database file, created when missing. Throws EDatabaseError when
-    // it cannot.
-    static std::unique_ptr<Connection> open(const QString& path);
+    // it cannot, EPasswordRequired when the server wants a password that neither the address, `password`
+    // nor libpq's password file gives.
+    static std::unique_ptr<Connection> open(const QString& path, const QString& password = {});
     // Whether a database name is a PostgreSQL connection string.
     static bool isServerAddress(const QString& path);
-    // The database name as it may be shown or logged: a connection string without its password (in the
-    // address or as a `password` parameter); a file name as it is.
+    // The database name as it may be shown or logged: a connection string (an address or key=value pairs)
+    // without its password (in the address or as a `password` parameter); a file name as it is.
     static QString displayAddress(const QString& path);
     Engine engine() const;
     ~Connection();

@@ -7,6 +7,7 @@
 #include "db/Connection.h"
 #include "db/Cursor.h"
 #include "db/EDatabaseError.h"
+#include "db/EPasswordRequired.h"
 #include "db/Routine.h"
 #include "db/SqlTranslator.h"
 
@@ -22,15 +23,21 @@ namespace {
 
 constexpr Oid kUnknown = 0, kBytea = 17, kInt8 = 20, kTimestamp = 1114, kNumeric = 1700;
 
-PGconn* connect(const QString& address) {
+PGconn* connect(const QString& address, const QString& password) {
+    // The address is expanded as a connection string; a password given apart comes after it and wins.
     const QByteArray info = address.toUtf8();
-    PGconn* conn = PQconnectdb(info.constData());
+    const QByteArray secret = password.toUtf8();
+    const char* const keywords[] = {"dbname", password.isEmpty() ? nullptr : "password", nullptr};
+    const char* const values[] = {info.constData(), secret.constData(), nullptr};
+    PGconn* conn = PQconnectdbParams(keywords, values, 1);
     if (!conn) throw EDatabaseError(QStringLiteral("ORA-12154: cannot connect to the server: out of memory"));
     if (PQstatus(conn) != CONNECTION_OK) {
         const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        const bool needsPassword = PQconnectionNeedsPassword(conn);
         PQfinish(conn);
-        throw EDatabaseError(QString::fromUtf8("Não foi possível conectar ao servidor de banco de dados."),
-                             message);
+        const QString text = QString::fromUtf8("Não foi possível conectar ao servidor de banco de dados.");
+        if (needsPassword) throw EPasswordRequired(text, message);
+        throw EDatabaseError(text, message);
     }
     return conn;
 }
@@ -97,7 +104,7 @@ struct SentValues {
 
 } // namespace
 
-PgSession::PgSession(const QString& address) : m_conn(connect(address)) {
+PgSession::PgSession(const QString& address, const QString& password) : m_conn(connect(address, password)) {
     // The server's notices (an object dropped that was not there) are not the user's business.
     PQsetNoticeProcessor(
         handle(), [](void*, const char*) {}, nullptr);

@@ -1,6 +1,7 @@
 #include "db/StatementTrace.h"
 
-#include <QFile>
+#include "core/PrivateFile.h"
+
 #include <QMutex>
 
 #include <atomic>
@@ -12,11 +13,9 @@ namespace {
 
 std::atomic<int> g_listeners{0};
 
-constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
-
 struct TraceState {
     QMutex mutex;
-    QString path;
+    PrivateFile file;
     std::vector<StatementTrace*> collectors;
 };
 
@@ -62,15 +61,15 @@ Variant TraceRecord::maskedValue() {
 
 void setTraceFile(const QString& path) {
     // The trace shows every value bound to every statement: nobody else may read it.
-    if (!path.isEmpty() && QFile::exists(path)) QFile::setPermissions(path, kOwnerOnly);
+    PrivateFile file = path.isEmpty() ? PrivateFile() : PrivateFile(path, PrivateFile::Mode::Append);
     QMutexLocker lock(&state().mutex);
-    if (state().path.isEmpty() != path.isEmpty()) g_listeners += path.isEmpty() ? -1 : 1;
-    state().path = path;
+    if (state().file.isOpen() != file.isOpen()) g_listeners += file.isOpen() ? 1 : -1;
+    state().file = std::move(file);
 }
 
 QString traceFile() {
     QMutexLocker lock(&state().mutex);
-    return state().path;
+    return state().file.isOpen() ? state().file.path() : QString();
 }
 
 bool traceActive() {
@@ -102,9 +101,7 @@ void StatementTrace::record(const TraceRecord& record) {
     QMutexLocker lock(&s.mutex);
     for (StatementTrace* c : s.collectors)
         c->m_records.append(record);
-    if (s.path.isEmpty()) return;
-    QFile file(s.path);
-    if (file.open(QIODevice::Append | QIODevice::Text, kOwnerOnly)) file.write(record.toText().toUtf8());
+    s.file.write(record.toText().toUtf8());
 }
 
 } // namespace talvo::db

@@ -23,8 +23,9 @@ struct TraceRecord {
 };
 
 // Writes every statement executed from now on to a file (appending), readable by its owner only; an
-// empty path stops the file trace. Secrets (the password of SET ROLE, values bound as secret) never
-// reach the trace.
+// empty path stops the file trace. The file is a PrivateFile: a symbolic link or a file of someone else's
+// is refused (talvo::Exception) and the former trace goes on. Secrets (the password of SET ROLE, values
+// bound as secret) never reach the trace.
 void setTraceFile(const QString& path);
 QString traceFile();
 

@@ -1,12 +1,12 @@
 #include "dotmatrix/TRDprintPreview.h"
 
 #include "core/Exception.h"
+#include "core/SaveTarget.h"
 #include "dotmatrix/PageRenderer.h"
 #include "dotmatrix/TRDprint.h"
 
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -175,13 +175,16 @@ void TRDprintPreview::B_SalvarClick() {
         this, QStringLiteral("Salvar impressão"), QString(),
         QStringLiteral("Arquivo de impressora (*.prn);;PDF (*.pdf);;Texto (*.txt)"), &filter);
     if (path.isEmpty()) return;
-    QString target = path;
-    if (QFileInfo(path).suffix().isEmpty()) // the chosen filter gives the extension
-        target += filter.startsWith(QLatin1String("PDF"))     ? QStringLiteral(".pdf")
-                  : filter.startsWith(QLatin1String("Texto")) ? QStringLiteral(".txt")
-                                                              : QStringLiteral(".prn");
+    // Without an extension the chosen filter gives it.
+    const SaveTarget target(path, filter.startsWith(QLatin1String("PDF"))     ? QStringLiteral("pdf")
+                                  : filter.startsWith(QLatin1String("Texto")) ? QStringLiteral("txt")
+                                                                              : QStringLiteral("prn"));
+    if (target.replacesUnasked() &&
+        QMessageBox::question(this, windowTitle(), target.question(), QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
+        return;
     try {
-        saveAs(target);
+        saveAs(target.path());
     } catch (const Exception& e) {
         QMessageBox::critical(this, windowTitle(), e.message());
     }

@@ -4,9 +4,9 @@
 #include "ReportPrinter.h"
 #include "TQuickRep.h"
 #include "core/Exception.h"
+#include "core/SaveTarget.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -194,10 +194,12 @@ void TQRPreview::saveReport() {
                                      kPdfFilter + QStringLiteral(";;") + kTextFilter, &filter);
     if (name.isEmpty()) return;
     // Without an extension the chosen type decides.
-    QString target = name;
-    if (QFileInfo(name).suffix().isEmpty())
-        target += filter == kTextFilter ? QStringLiteral(".txt") : QStringLiteral(".pdf");
-    saveToFile(target);
+    const SaveTarget target(name, filter == kTextFilter ? QStringLiteral("txt") : QStringLiteral("pdf"));
+    if (target.replacesUnasked() &&
+        QMessageBox::question(this, windowTitle(), target.question(), QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
+        return;
+    saveToFile(target.path());
 }
 
 void TQRPreview::saveAs(const QString& fileName) const {

@@ -9,6 +9,7 @@
 #include "host/db/StoredTypes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -16,6 +17,8 @@
 #include <cmath>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace talvo;
 using namespace talvo::hostdb::test;
@@ -725,4 +728,36 @@ TEST(DemoDatabaseFile, AFailedInitKeepsTheFormerDatabase) {
     hostdb::initDemoDatabaseFile(path);
     EXPECT_FALSE(former());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("host.db")});
+}
+
+// The demo database holds the users' rights and the companies' data: nobody else may read it, nor list
+// a folder made for it.
+TEST(DemoDatabaseFile, IsItsOwnersOnly) {
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777u;
+    };
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    const mode_t formerMask = ::umask(022);
+    const QString fresh = dir.filePath(QStringLiteral("dados/talvo/demo.db"));
+    hostdb::initDemoDatabaseFile(fresh);
+    const QString existing = dir.filePath(QStringLiteral("host.db"));
+    {
+        QFile former(existing);
+        ASSERT_TRUE(former.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), 0644), 0);
+    hostdb::initDemoDatabaseFile(existing);
+    ::umask(formerMask);
+
+    EXPECT_EQ(modeOf(fresh), 0600u);
+    EXPECT_EQ(modeOf(existing), 0600u);
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("dados"))), 0700u);
+    EXPECT_EQ(modeOf(dir.filePath(QStringLiteral("dados/talvo"))), 0700u);
+    EXPECT_EQ(modeOf(dir.path()), 0755u) << "a folder that was there is left as it was";
+    EXPECT_GT(Connection::open(fresh)
+                  ->selectValue(QStringLiteral("SELECT COUNT(*) FROM TALVO_FIN.TIPO_COMISSAO"))
+                  .asInteger(),
+              0);
 }

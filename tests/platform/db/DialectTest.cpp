@@ -827,7 +827,20 @@ TEST(ConnectionAddress, ShownWithoutItsPassword) {
         {"postgresql://talvo:s3cr3t@db.local:5432/talvo", "postgresql://talvo@db.local:5432/talvo"},
         {"postgres://talvo@db.local/talvo?password=s3cr3t&sslmode=require",
          "postgres://talvo@db.local/talvo?sslmode=require"},
+        {"postgresql://db.local/appdb?sslmode=require&password=s3cr3t",
+         "postgresql://db.local/appdb?sslmode=require"},
+        {"postgresql:///appdb?password=s3cr3t", "postgresql:///appdb"},
+        // Percent-encoded: in the password, and in the parameter's name, which libpq decodes as well.
+        {"postgresql://talvo:s%40cr%3At@db.local/talvo", "postgresql://talvo@db.local/talvo"},
+        {"postgresql://talvo@db.local/talvo?%70assword=s3cr3t", "postgresql://talvo@db.local/talvo"},
+        // libpq ends the user information at the first '@': a password may hold '?', '#' or ':'.
+        {"postgresql://talvo:a?b#c:d@db.local:5433/talvo", "postgresql://talvo@db.local:5433/talvo"},
+        {"postgresql://:s3cr3t@db.local/talvo", "postgresql://@db.local/talvo"},
+        {"postgresql://talvo@db.local,db2.local/talvo", "postgresql://talvo@db.local,db2.local/talvo"},
+        {"host=db.local dbname=talvo password=s3cr3t user=talvo", "host=db.local dbname=talvo user=talvo"},
+        {"password = 's3 cr\\'3t' host=db.local", "host=db.local"},
         {"/var/lib/talvo/demo.db", "/var/lib/talvo/demo.db"},
+        {"/var/lib/password=x/demo.db", "/var/lib/password=x/demo.db"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Connection::displayAddress(QString::fromUtf8(c.address)), QString::fromUtf8(c.shown))

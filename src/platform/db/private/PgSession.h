@@ -37,8 +37,9 @@ struct TranslatedStatement;
 // gives up after 30 seconds (ORA-00054) rather than leave its desktop hanging.
 class PgSession {
 public:
-    // Connects; throws EDatabaseError when the server cannot be reached.
-    explicit PgSession(const QString& address);
+    // Connects, with `password` when one is given apart from the address; throws EPasswordRequired when
+    // the server wants a password and has none, EDatabaseError when it cannot be reached otherwise.
+    PgSession(const QString& address, const QString& password);
     ~PgSession();
     PgSession(const PgSession&) = delete;
     PgSession& operator=(const PgSession&) = delete;
