@@ -7,11 +7,13 @@
 #include "db/Connection.h"
 #include "db/Cursor.h"
 #include "db/EDatabaseError.h"
+#include "db/RoundTrips.h"
 #include "db/Routine.h"
 #include "db/SqlTranslator.h"
 
 #include <QTimeZone>
 
+#include <atomic>
 #include <charconv>
 
 namespace talvo::db {
@@ -19,6 +21,8 @@ namespace talvo::db {
 void installPgSupport(PgSession& session);
 
 namespace {
+
+std::atomic<qint64> g_roundTrips{0};
 
 constexpr Oid kUnknown = 0, kBytea = 17, kInt8 = 20, kTimestamp = 1114, kNumeric = 1700;
 
@@ -97,12 +101,27 @@ struct SentValues {
 
 } // namespace
 
+qint64 serverRoundTrips() {
+    return g_roundTrips.load(std::memory_order_relaxed);
+}
+
+PGresult* PgSession::exec(const char* sql) {
+    ++g_roundTrips;
+    return PQexec(handle(), sql);
+}
+
+PGresult* PgSession::execParams(const char* sql, int count, const Oid* types, const char* const* values,
+                                const int* lengths, const int* formats, int resultFormat) {
+    ++g_roundTrips;
+    return PQexecParams(handle(), sql, count, types, values, lengths, formats, resultFormat);
+}
+
 PgSession::PgSession(const QString& address) : m_conn(connect(address)) {
     // The server's notices (an object dropped that was not there) are not the user's business.
     PQsetNoticeProcessor(
         handle(), [](void*, const char*) {}, nullptr);
     const QByteArray zone = QTimeZone::systemTimeZoneId();
-    PgResult setup(PQexec(handle(),
+    PgResult setup(exec(
                           "SET client_encoding = 'UTF8'; SET datestyle = 'ISO, YMD'; "
                           "SET intervalstyle = 'postgres'; SET extra_float_digits = 1; "
                           "SET bytea_output = 'hex'; SET search_path = \"$user\", public, pg_catalog; "
@@ -110,7 +129,7 @@ PgSession::PgSession(const QString& address) : m_conn(connect(address)) {
     if (!setup.ok()) throw pgErrorFrom(pgErrorFields(setup.get(), handle()), QStringLiteral("SET"));
     if (!zone.isEmpty()) {
         const char* values[] = {zone.constData()};
-        PgResult tz(PQexecParams(handle(), "SELECT set_config('TimeZone', $1, false)", 1, nullptr, values,
+        PgResult tz(execParams("SELECT set_config('TimeZone', $1, false)", 1, nullptr, values,
                                  nullptr, nullptr, 0));
     }
     installPgSupport(*this);
@@ -122,12 +141,12 @@ PgSession::~PgSession() {
 }
 
 PgResult PgSession::command(const QByteArray& sql, const QString& context) {
-    PgResult r(PQexec(handle(), sql.constData()));
+    PgResult r(exec(sql.constData()));
     if (!r.ok()) {
         const PgErrorFields fields = pgErrorFields(r.get(), handle());
         if (m_readTransaction && PQtransactionStatus(handle()) == PQTRANS_INERROR) {
             // The read transaction is lost, and the cursors with it.
-            PgResult(PQexec(handle(), "ROLLBACK"));
+            PgResult(exec("ROLLBACK"));
             m_readTransaction = false;
             const auto live = m_cursors;
             for (PgCursor* c : live)
@@ -144,7 +163,7 @@ void PgSession::syncClock() {
     if (offset == m_clockSent) return;
     const QByteArray value = QByteArray::number(offset);
     const char* values[] = {value.constData()};
-    PgResult r(PQexecParams(handle(), "SELECT set_config('talvo.clock_offset', $1, false)", 1, nullptr,
+    PgResult r(execParams("SELECT set_config('talvo.clock_offset', $1, false)", 1, nullptr,
                             values, nullptr, nullptr, 0));
     if (!r.ok()) throw pgErrorFrom(pgErrorFields(r.get(), handle()), QStringLiteral("SYSDATE"));
     m_clockSent = offset;
@@ -154,7 +173,7 @@ PgResult PgSession::run(const QString& sql, const std::vector<Variant>& values) 
     syncClock();
     const QByteArray text = sql.toUtf8();
     const SentValues sent(values);
-    PgResult r(PQexecParams(handle(), text.constData(), static_cast<int>(values.size()), sent.types.data(),
+    PgResult r(execParams(text.constData(), static_cast<int>(values.size()), sent.types.data(),
                             sent.values.data(), sent.lengths.data(), sent.formats.data(), 0));
     if (!r.ok()) throw pgErrorFrom(pgErrorFields(r.get(), handle()), sql);
     return r;
@@ -171,7 +190,7 @@ template <typename F> auto PgSession::guarded(F&& body) {
         return result;
     } catch (...) {
         PgResult(
-            PQexec(handle(), "ROLLBACK TO SAVEPOINT talvo_statement; RELEASE SAVEPOINT talvo_statement"));
+            exec("ROLLBACK TO SAVEPOINT talvo_statement; RELEASE SAVEPOINT talvo_statement"));
         throw;
     }
 }
@@ -235,7 +254,7 @@ int PgSession::execute(Connection& q, const TranslatedStatement& t, const std::v
         if (own) command("COMMIT", QStringLiteral("COMMIT"));
         return changed;
     } catch (...) {
-        if (own) PgResult(PQexec(handle(), "ROLLBACK"));
+        if (own) PgResult(exec("ROLLBACK"));
         throw;
     }
 }
@@ -259,9 +278,9 @@ std::unique_ptr<Cursor> PgSession::query(std::shared_ptr<const TranslatedStateme
         if (protect) command("RELEASE SAVEPOINT talvo_open", QStringLiteral("RELEASE"));
     } catch (...) {
         if (protect)
-            PgResult(PQexec(handle(), "ROLLBACK TO SAVEPOINT talvo_open; RELEASE SAVEPOINT talvo_open"));
+            PgResult(exec("ROLLBACK TO SAVEPOINT talvo_open; RELEASE SAVEPOINT talvo_open"));
         else if (m_readTransaction) {
-            PgResult(PQexec(handle(), "ROLLBACK"));
+            PgResult(exec("ROLLBACK"));
             m_readTransaction = false;
         }
         throw;
@@ -282,7 +301,7 @@ void PgSession::cursorClosed(PgCursor* cursor) {
 void PgSession::execNative(const QString& script) {
     endReadTransaction();
     const QByteArray text = script.toUtf8();
-    PgResult r(PQexec(handle(), text.constData()));
+    PgResult r(exec(text.constData()));
     if (!r.ok()) throw pgErrorFrom(pgErrorFields(r.get(), handle()), script.left(200));
 }
 

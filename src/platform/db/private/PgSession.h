@@ -45,6 +45,11 @@ public:
 
     PGconn* handle() const { return m_conn.get(); }
 
+    // Every exchange with the server goes through these, which count them.
+    PGresult* exec(const char* sql);
+    PGresult* execParams(const char* sql, int count, const Oid* types, const char* const* values,
+                         const int* lengths, const int* formats, int resultFormat);
+
     // Runs a statement (a single one or a block's pieces as one unit) and returns the rows changed.
     int execute(Connection& q, const TranslatedStatement& statement, const std::vector<Variant>& values);
     std::unique_ptr<Cursor> query(std::shared_ptr<const TranslatedStatement> statement,
