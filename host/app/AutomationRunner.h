@@ -5,11 +5,14 @@
 
 #include "vcl/UiObserver.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
 #include <deque>
+#include <random>
 #include <span>
 #include <vector>
 
@@ -69,6 +72,17 @@ private:
     void dump(QObject* target, const QString& file);
     void closeWindow(QObject* target);
 
+    // Working sessions: loops for a time, think time, random picks and timed actions.
+    void beginLoop(const QString& seconds);
+    void endLoop();
+    void pause(const QString& least, const QString& most);
+    void pick(const QString& name, const QStringList& choices);
+    // The step's arguments with ${NAME} replaced by what `pick` chose and ${iteration} by the loop's round.
+    QStringList substituted(const QStringList& args) const;
+    double elapsedMs() const { return m_clock.nsecsElapsed() / 1e6; }
+    // A step begins: a timed action started by the step before it ends here.
+    void stepBegins();
+
     HostApp& m_host;
     std::vector<talvo::host::ScriptStep> m_steps;
     talvo::host::Transcript& m_transcript;
@@ -82,4 +96,19 @@ private:
     std::deque<QString> m_answers;
     std::deque<std::optional<QString>> m_prompts;
     QString m_lastMessage;
+
+    struct Loop {
+        size_t first;   // the first step inside the loop
+        qint64 untilMs; // rounds start until this time (of m_clock)
+        int iteration = 1;
+    };
+    std::vector<Loop> m_loops;
+    QElapsedTimer m_clock;
+    bool m_stamped = false; // step lines carry their time and round trips
+    std::mt19937 m_random{1};
+    QHash<QString, QString> m_picked;
+    QString m_timedLabel;   // `timed LABEL`: the next step is the action
+    QString m_runningLabel; // the action now running, and when it began
+    double m_runningSince = 0;
+    qint64 m_runningTrips = 0;
 };
