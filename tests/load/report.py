@@ -95,7 +95,8 @@ def desktops_ended(work, counts):
             transcript = os.path.join(work, f"n{n}", name + ".transcript.txt")
             text = open(transcript, encoding="utf-8").read() if os.path.exists(transcript) else ""
             what = "did not end in time (a hang)" if status == 124 else f"exit status {status}"
-            ok = status == 0 and text.rstrip().endswith("script done")
+            lines = text.splitlines()
+            ok = status == 0 and "script done" in lines and not any(l.startswith("FAILED") for l in lines)
             check(ok, f"desktop {name} ended its session ({what})")
             if not ok:
                 failed = [l for l in text.splitlines() if l.startswith("FAILED")]

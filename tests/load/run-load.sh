@@ -23,7 +23,7 @@ work=$(cd "$work" && pwd)
 cd "$work"
 source "$here/../e2e/server-database.sh"
 export PGOPTIONS="-c client_min_messages=warning"
-export QT_QPA_PLATFORM=offscreen LC_ALL=pt_BR.UTF-8
+export QT_QPA_PLATFORM=offscreen
 
 fresh_database() { # NAME: a demo database with the load run's rows, its connection string printed
   local db
@@ -38,7 +38,7 @@ run_actions() { # NAME [PORT]: actions.script once on a fresh database, reached 
   db=$(fresh_database "$1")
   [ -n "${2:-}" ] && db=${db/:$server_port\//:$2/}
   mkdir -p "$work/$1"
-  (cd "$work/$1" && timeout -k 10 300 "$host" --db "$db" --plugin "$plugin" \
+  (cd "$work/$1" && timeout -k 10 300 env LC_ALL=pt_BR.UTF-8 "$host" --db "$db" --plugin "$plugin" \
     --script "$here/actions.script" --transcript transcript.txt >host.log 2>&1) || {
     echo "the actions script failed ($1):"
     cat "$work/$1/transcript.txt" "$work/$1/host.log"
@@ -73,7 +73,7 @@ for n in $desktops; do
     sed -e "s/@SEED@/$((n * 100 + d))/" -e "s/@SECONDS@/$seconds/" -e "s/@THINK@/$think/" \
       -e "s/@OWN@/$((100 + d))/g" -e "s/@DESKTOP@/$name/g" -e "s/@RATE@/1,$(printf '%02d' "$d")/" \
       -e "s/@RATEDOT@/1.$(printf '%02d' "$d")/" "$here/desktop.script.in" >"$phase/$name.script"
-    (cd "$phase" && exec timeout -k 10 "$limit" "$host" --db "$db" --plugin "$plugin" \
+    (cd "$phase" && exec timeout -k 10 "$limit" env LC_ALL=pt_BR.UTF-8 "$host" --db "$db" --plugin "$plugin" \
       --script "$name.script" --transcript "$name.transcript.txt" >"$name.log" 2>&1) &
     pids[$name]=$!
   done

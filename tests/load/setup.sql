@@ -1,10 +1,10 @@
--- The load run's database beyond the demo: a type of its own for each desktop (101 onwards, copies of
--- type 2) beside the shared types 1 and 2, and twelve pending waybills of the first company for the
+-- The load run's database beyond the demo: a type of its own for each desktop (101 onwards) and a
+-- shared type 100 beside type 1, all copies of type 1, and twelve pending waybills of the first company for the
 -- print job (its three pending ones and three copies of them under new numbers).
-CREATE TEMPORARY TABLE copia AS SELECT * FROM talvo_fin.tipo_comissao WHERE id_tipo_comissao = 2;
+CREATE TEMPORARY TABLE copia AS SELECT * FROM talvo_fin.tipo_comissao WHERE id_tipo_comissao = 1;
 DO $$
 BEGIN
-  FOR n IN 101..160 LOOP
+  FOR n IN 100..160 LOOP
     UPDATE copia SET id_tipo_comissao = n, descricao = 'Carga própria ' || n;
     INSERT INTO talvo_fin.tipo_comissao SELECT * FROM copia;
   END LOOP;
