@@ -18,7 +18,7 @@ comma := ,
 FUZZ_DIR := $(if $(filter address$(comma)undefined,$(FUZZ_SANITIZE)),build/fuzz,build/fuzz-$(subst $(comma),-,$(FUZZ_SANITIZE)))
 CMAKE_COMMON := -G Ninja -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 
-.PHONY: deps run test package bench fuzz format clean
+.PHONY: deps run test package bench load fuzz format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -59,6 +59,12 @@ test: deps $(TEST_DIR)/build.ninja
 bench: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target talvo_benchmarks
 	@bash scripts/bench.sh $(BENCH_DIR)
+
+# Many desktops on one server (tests/load): the release build of the host, a throwaway cluster, 1 and 50
+# desktops in one run; prints each action's times, the round trips and the checks, and fails on a failed check.
+load: deps $(RUN_DIR)/build.ninja
+	cmake --build $(RUN_DIR) -j $(JOBS) --target talvo-host talvo talvo-sql
+	@bash scripts/load.sh $(RUN_DIR)
 
 # The dialect layer's fuzzer, niced, on the seed corpus and the regression inputs; what it learns stays in
 # $(FUZZ_DIR)/corpus, what it finds lands in $(FUZZ_DIR)/ as crash-* files.

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libsqlite3-dev libcups2-dev libqt6sql6-sqlite
-  postgresql-15 libpq-dev
+  postgresql-15 libpq-dev python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth fonts-dejavu-core
   cups cups-client cups-bsd

@@ -10,6 +10,7 @@
 #include "db/Clock.h"
 #include "db/Connection.h"
 #include "db/FaultInjection.h"
+#include "db/RoundTrips.h"
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
@@ -41,6 +42,7 @@
 #include <QTime>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -331,6 +333,7 @@ AutomationRunner::AutomationRunner(HostApp& host, std::vector<ScriptStep> steps,
                                    talvo::host::Transcript& transcript)
     : m_host(host), m_steps(std::move(steps)), m_transcript(transcript) {
     vcl::setUiObserver(this);
+    m_clock.start();
 }
 
 AutomationRunner::~AutomationRunner() {
@@ -368,9 +371,16 @@ void AutomationRunner::tick() {
                                     .arg(QApplication::activeModalWidget()->objectName()));
         return;
     }
-    const ScriptStep step = m_steps[m_next++];
+    ScriptStep step = m_steps[m_next++];
+    step.args = substituted(step.args);
     m_currentLine = step.line;
-    m_transcript.step(step.line, step.describe());
+    stepBegins();
+    if (m_stamped)
+        m_transcript.step(
+            step.line, step.describe(),
+            QStringLiteral("%1 ms, %2 round trips").arg(elapsedMs(), 0, 'f', 1).arg(db::serverRoundTrips()));
+    else
+        m_transcript.step(step.line, step.describe());
     QTimer::singleShot(0, this, &AutomationRunner::tick);
     ++m_depth;
     m_modalAtStep.push_back(openModalWindows());
@@ -381,6 +391,75 @@ void AutomationRunner::tick() {
     }
     m_modalAtStep.pop_back();
     --m_depth;
+}
+
+void AutomationRunner::stepBegins() {
+    if (!m_runningLabel.isEmpty()) {
+        m_transcript.note(QStringLiteral("timed %1: %2 ms, %3 round trips")
+                              .arg(m_runningLabel)
+                              .arg(elapsedMs() - m_runningSince, 0, 'f', 1)
+                              .arg(db::serverRoundTrips() - m_runningTrips));
+        m_runningLabel.clear();
+    }
+    if (!m_timedLabel.isEmpty()) {
+        m_runningLabel = std::exchange(m_timedLabel, QString());
+        m_runningSince = elapsedMs();
+        m_runningTrips = db::serverRoundTrips();
+    }
+}
+
+void AutomationRunner::beginLoop(const QString& seconds) {
+    bool ok = false;
+    const double limit = seconds.toDouble(&ok);
+    if (!ok || limit <= 0) stepError(QStringLiteral("not a number of seconds: %1").arg(seconds));
+    m_loops.push_back({m_next, m_clock.elapsed() + static_cast<qint64>(limit * 1000)});
+    m_picked.insert(QStringLiteral("iteration"), QStringLiteral("1"));
+}
+
+// Back to the loop's first step while its time lasts: a round once begun is played to its end.
+void AutomationRunner::endLoop() {
+    if (m_loops.empty()) stepError(QStringLiteral("end-loop without a loop"));
+    Loop& loop = m_loops.back();
+    if (m_clock.elapsed() < loop.untilMs) {
+        m_next = loop.first;
+        m_picked.insert(QStringLiteral("iteration"), QString::number(++loop.iteration));
+        return;
+    }
+    m_loops.pop_back();
+    if (!m_loops.empty())
+        m_picked.insert(QStringLiteral("iteration"), QString::number(m_loops.back().iteration));
+}
+
+// A user's think time: between `least` and `most` seconds, drawn from the script's generator, the
+// windows alive meanwhile.
+void AutomationRunner::pause(const QString& least, const QString& most) {
+    bool ok = false, okMost = true;
+    const double low = least.toDouble(&ok);
+    const double high = most.isEmpty() ? low : most.toDouble(&okMost);
+    if (!ok || !okMost || low < 0 || high < low)
+        stepError(QStringLiteral("pause takes seconds, the least first: %1 %2").arg(least, most));
+    const double seconds = high > low ? std::uniform_real_distribution<double>(low, high)(m_random) : low;
+    QElapsedTimer waited;
+    waited.start();
+    const auto total = static_cast<qint64>(seconds * 1000);
+    while (waited.elapsed() < total) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(static_cast<unsigned long>(std::clamp<qint64>(total - waited.elapsed(), 0, 20)));
+    }
+}
+
+void AutomationRunner::pick(const QString& name, const QStringList& choices) {
+    std::uniform_int_distribution<qsizetype> which(0, choices.size() - 1);
+    m_picked.insert(name, choices.at(which(m_random)));
+}
+
+QStringList AutomationRunner::substituted(const QStringList& args) const {
+    if (m_picked.isEmpty()) return args;
+    QStringList out = args;
+    for (QString& a : out)
+        for (auto it = m_picked.cbegin(); it != m_picked.cend(); ++it)
+            a.replace(QStringLiteral("${%1}").arg(it.key()), it.value());
+    return out;
 }
 
 void AutomationRunner::fail(int line, const QString& reason) {
@@ -401,6 +480,7 @@ void AutomationRunner::hostEnded() {
 }
 
 void AutomationRunner::finish() {
+    stepBegins();
     m_done = true;
     m_transcript.note(QStringLiteral("script done"));
     QCoreApplication::exit(m_exitCode);
@@ -492,6 +572,23 @@ std::span<const AutomationRunner::Step> AutomationRunner::steps() {
         {{"fail-statement", 2, 2}, [](R&, A a) { armFault(a[0], a[1], false); }},
         {{"fail-statement-matching", 2, 2}, [](R&, A a) { armFault(a[0], a[1], true); }},
         {{"fail-statement-off", 0, 0}, [](R&, A) { talvo::db::FaultInjection::disarm(); }},
+        // Working sessions: `loop SECONDS` ... `end-loop` repeats the steps between them for that long,
+        // `pause LEAST [MOST]` thinks for a while, `pick NAME CHOICE...` draws one choice into ${NAME}
+        // (from the generator `seed N` sets), `timed LABEL` times the next step to when the step after
+        // it may begin (its window ready), and `stamp-steps` writes each step's time and round trips.
+        {{"loop", 1, 1}, [](R& r, A a) { r.beginLoop(a[0]); }},
+        {{"end-loop", 0, 0}, [](R& r, A) { r.endLoop(); }},
+        {{"pause", 1, 2}, [](R& r, A a) { r.pause(a[0], a.value(1)); }},
+        {{"seed", 1, 1},
+         [](R& r, A a) {
+             bool ok = false;
+             const uint value = a[0].toUInt(&ok);
+             if (!ok) stepError(QStringLiteral("seed takes a whole number, not %1").arg(a[0]));
+             r.m_random.seed(value);
+         }},
+        {{"pick", 2, -1}, [](R& r, A a) { r.pick(a[0], a.mid(1)); }},
+        {{"timed", 1, 1, Tail::Joined}, [](R& r, A a) { r.m_timedLabel = a[0]; }},
+        {{"stamp-steps", 0, 0}, [](R& r, A) { r.m_stamped = true; }},
     };
     return table;
 }

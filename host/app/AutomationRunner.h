@@ -6,11 +6,14 @@
 #include "db/Connection.h"
 #include "vcl/UiObserver.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 
 #include <deque>
+#include <random>
 #include <span>
 #include <vector>
 
@@ -73,6 +76,17 @@ private:
     // desktops may not change what a test sets up), or else the host's.
     talvo::db::Connection& administrator();
 
+    // Working sessions: loops for a time, think time, random picks and timed actions.
+    void beginLoop(const QString& seconds);
+    void endLoop();
+    void pause(const QString& least, const QString& most);
+    void pick(const QString& name, const QStringList& choices);
+    // The step's arguments with ${NAME} replaced by what `pick` chose and ${iteration} by the loop's round.
+    QStringList substituted(const QStringList& args) const;
+    double elapsedMs() const { return m_clock.nsecsElapsed() / 1e6; }
+    // A step begins: a timed action started by the step before it ends here.
+    void stepBegins();
+
     HostApp& m_host;
     std::unique_ptr<talvo::db::Connection> m_administrator;
     std::vector<talvo::host::ScriptStep> m_steps;
@@ -87,4 +101,19 @@ private:
     std::deque<QString> m_answers;
     std::deque<std::optional<QString>> m_prompts;
     QString m_lastMessage;
+
+    struct Loop {
+        size_t first;   // the first step inside the loop
+        qint64 untilMs; // rounds start until this time (of m_clock)
+        int iteration = 1;
+    };
+    std::vector<Loop> m_loops;
+    QElapsedTimer m_clock;
+    bool m_stamped = false; // step lines carry their time and round trips
+    std::mt19937 m_random{1};
+    QHash<QString, QString> m_picked;
+    QString m_timedLabel;   // `timed LABEL`: the next step is the action
+    QString m_runningLabel; // the action now running, and when it began
+    double m_runningSince = 0;
+    qint64 m_runningTrips = 0;
 };

@@ -36,6 +36,10 @@ void Transcript::step(int line, const QString& description) {
     write(QStringLiteral("step %1: %2").arg(line).arg(description));
 }
 
+void Transcript::step(int line, const QString& description, const QString& stamp) {
+    write(QStringLiteral("step %1 [%2]: %3").arg(line).arg(stamp, description));
+}
+
 void Transcript::windowShown(const QString& objectName, const QString& className, const QString& caption,
                              bool modal) {
     write(QStringLiteral("window shown: %1 (%2) %3%4")

@@ -20,6 +20,8 @@ public:
     void open(const QString& path);
 
     void step(int line, const QString& description);
+    // A step with when it began, e.g. "step 12 [1234.5 ms, 57 round trips]: click ...".
+    void step(int line, const QString& description, const QString& stamp);
     void windowShown(const QString& objectName, const QString& className, const QString& caption, bool modal);
     void windowClosed(const QString& objectName);
     void messageBox(const QString& icon, const QString& caption, const QString& text,

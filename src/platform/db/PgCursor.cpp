@@ -32,7 +32,8 @@ double numberFrom(const char* text, int length) {
 }
 
 QDateTime dateTimeFrom(const char* text, int length) {
-    // "YYYY-MM-DD HH:MM:SS[.ffffff][+zz]": the layer's dates have whole seconds and no zone.
+    // "YYYY-MM-DD HH:MM:SS[.ffffff][+zz]": the layer's dates have whole seconds
+    // and no zone.
     return dateTimeFromText(QString::fromLatin1(text, std::min(length, 19)));
 }
 
@@ -58,9 +59,7 @@ void PgCursor::close() {
     if (!m_open) return;
     m_open = false;
     if (m_session) {
-        PgSession* session = m_session;
-        session->command("CLOSE " + m_name, QString::fromLatin1("CLOSE " + m_name));
-        session->cursorClosed(this);
+        m_session->cursorClosed(this, m_name);
     }
 }
 

@@ -8,11 +8,15 @@
 #include "db/Cursor.h"
 #include "db/EDatabaseError.h"
 #include "db/EPasswordRequired.h"
+#include "db/RoundTrips.h"
 #include "db/Routine.h"
 #include "db/SqlTranslator.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QTimeZone>
 
+#include <atomic>
 #include <charconv>
 
 namespace talvo::db {
@@ -20,6 +24,8 @@ namespace talvo::db {
 void installPgSupport(PgSession& session);
 
 namespace {
+
+std::atomic<qint64> g_roundTrips{0};
 
 constexpr Oid kUnknown = 0, kBytea = 17, kInt8 = 20, kTimestamp = 1114, kNumeric = 1700;
 
@@ -104,21 +110,37 @@ struct SentValues {
 
 } // namespace
 
-PgSession::PgSession(const QString& address, const QString& password) : m_conn(connect(address, password)) {
-    // The server's notices (an object dropped that was not there) are not the user's business.
+qint64 serverRoundTrips() {
+    return g_roundTrips.load(std::memory_order_relaxed);
+}
+
+PGresult* PgSession::exec(const char* sql) {
+    ++g_roundTrips;
+    return PQexec(handle(), sql);
+}
+
+PGresult* PgSession::execParams(const char* sql, int count, const Oid* types, const char* const* values,
+                                const int* lengths, const int* formats, int resultFormat) {
+    ++g_roundTrips;
+    return PQexecParams(handle(), sql, count, types, values, lengths, formats, resultFormat);
+}
+
+PgSession::PgSession(const QString& address, const QString& password)
+    : m_conn(connect(address, password)), m_alive(std::make_shared<PgSession*>(this)) {
+    // The server's notices (an object dropped that was not there) are not the
+    // user's business.
     PQsetNoticeProcessor(
         handle(), [](void*, const char*) {}, nullptr);
     const QByteArray zone = QTimeZone::systemTimeZoneId();
-    PgResult setup(PQexec(handle(),
-                          "SET client_encoding = 'UTF8'; SET datestyle = 'ISO, YMD'; "
-                          "SET intervalstyle = 'postgres'; SET extra_float_digits = 1; "
-                          "SET bytea_output = 'hex'; SET search_path = pg_catalog, public, pg_temp; "
-                          "SET lock_timeout = '30s'"));
+    PgResult setup(exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO, YMD'; "
+                        "SET intervalstyle = 'postgres'; SET extra_float_digits = 1; "
+                        "SET bytea_output = 'hex'; SET search_path = pg_catalog, public, pg_temp; "
+                        "SET lock_timeout = '30s'"));
     if (!setup.ok()) throw pgErrorFrom(pgErrorFields(setup.get(), handle()), QStringLiteral("SET"));
     if (!zone.isEmpty()) {
         const char* values[] = {zone.constData()};
-        PgResult tz(PQexecParams(handle(), "SELECT set_config('TimeZone', $1, false)", 1, nullptr, values,
-                                 nullptr, nullptr, 0));
+        PgResult tz(
+            execParams("SELECT set_config('TimeZone', $1, false)", 1, nullptr, values, nullptr, nullptr, 0));
     }
     installPgSupport(*this);
 }
@@ -128,66 +150,146 @@ PgSession::~PgSession() {
         c->orphan();
 }
 
+// One round trip: what earlier calls left to send (closes, the read
+// transaction's commit) goes first, then the pieces, pipelined. Every result is
+// read; `failed` names the first piece of `pieces` that failed (-1: none, -2:
+// one of the earlier commands).
+PgSession::Exchange PgSession::exchange(const std::vector<Piece>& pieces) {
+    std::vector<Piece> all;
+    all.reserve(m_prefix.size() + pieces.size());
+    for (const QByteArray& sql : std::as_const(m_prefix))
+        all.push_back({sql, {}, QString::fromLatin1(sql)});
+    const size_t first = all.size();
+    m_prefix.clear();
+    all.insert(all.end(), pieces.begin(), pieces.end());
+    Exchange out;
+    if (all.empty()) return out;
+    std::vector<PgResult> results = all.size() == 1 ? single(all.front()) : pipelined(all);
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (out.failed == -1 && !results[i].ok()) {
+            out.failed = i < first ? -2 : static_cast<int>(i - first);
+            out.error = pgErrorFrom(pgErrorFields(results[i].get(), handle()), all[i].context);
+        }
+        if (i >= first) out.results.push_back(std::move(results[i]));
+    }
+    return out;
+}
+
+std::vector<PgResult> PgSession::single(const Piece& piece) {
+    std::vector<PgResult> out;
+    if (piece.values.empty()) {
+        out.emplace_back(exec(piece.sql.constData()));
+        return out;
+    }
+    const SentValues sent(piece.values);
+    out.emplace_back(execParams(piece.sql.constData(), static_cast<int>(piece.values.size()),
+                                sent.types.data(), sent.values.data(), sent.lengths.data(),
+                                sent.formats.data(), 0));
+    return out;
+}
+
+std::vector<PgResult> PgSession::pipelined(const std::vector<Piece>& pieces) {
+    PGconn* conn = handle();
+    ++g_roundTrips;
+    std::vector<PgResult> out(pieces.size());
+    if (!PQenterPipelineMode(conn)) return out; // failed results: the connection is gone
+    size_t sent = 0;
+    for (const Piece& piece : pieces) {
+        const SentValues values(piece.values);
+        if (!PQsendQueryParams(conn, piece.sql.constData(), static_cast<int>(piece.values.size()),
+                               values.types.data(), values.values.data(), values.lengths.data(),
+                               values.formats.data(), 0))
+            break;
+        ++sent;
+    }
+    PQpipelineSync(conn);
+    // Each piece's result, then a null between pieces; the sync's own result ends
+    // the exchange.
+    size_t piece = 0;
+    for (;;) {
+        PGresult* r = PQgetResult(conn);
+        if (!r) {
+            if (PQstatus(conn) != CONNECTION_OK) break;
+            ++piece;
+            continue;
+        }
+        if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        if (piece < sent && !out[piece])
+            out[piece] = PgResult(r);
+        else
+            PQclear(r);
+    }
+    PQexitPipelineMode(conn);
+    return out;
+}
+
 PgResult PgSession::command(const QByteArray& sql, const QString& context) {
-    PgResult r(PQexec(handle(), sql.constData()));
-    if (!r.ok()) {
-        const PgErrorFields fields = pgErrorFields(r.get(), handle());
+    Exchange x = exchange({{sql, {}, context}});
+    if (x.failed != -1) {
         if (m_readTransaction && PQtransactionStatus(handle()) == PQTRANS_INERROR) {
             // The read transaction is lost, and the cursors with it.
-            PgResult(PQexec(handle(), "ROLLBACK"));
+            PgResult(exec("ROLLBACK"));
             m_readTransaction = false;
             const auto live = m_cursors;
             for (PgCursor* c : live)
                 c->orphan();
             m_cursors.clear();
         }
-        throw pgErrorFrom(fields, context);
+        throw *x.error;
     }
-    return r;
+    return std::move(x.results.front());
 }
 
 void PgSession::syncClock() {
     const qint64 offset = clockOffset();
     if (offset == m_clockSent) return;
     const QByteArray value = QByteArray::number(offset);
-    const char* values[] = {value.constData()};
-    PgResult r(PQexecParams(handle(), "SELECT set_config('talvo.clock_offset', $1, false)", 1, nullptr,
-                            values, nullptr, nullptr, 0));
-    if (!r.ok()) throw pgErrorFrom(pgErrorFields(r.get(), handle()), QStringLiteral("SYSDATE"));
+    Exchange x = exchange({{"SELECT set_config('talvo.clock_offset', $1, false)",
+                            {Variant(QString::fromLatin1(value))},
+                            QStringLiteral("SYSDATE")}});
+    if (x.failed != -1) throw *x.error;
     m_clockSent = offset;
-}
-
-PgResult PgSession::run(const QString& sql, const std::vector<Variant>& values) {
-    syncClock();
-    const QByteArray text = sql.toUtf8();
-    const SentValues sent(values);
-    PgResult r(PQexecParams(handle(), text.constData(), static_cast<int>(values.size()), sent.types.data(),
-                            sent.values.data(), sent.lengths.data(), sent.formats.data(), 0));
-    if (!r.ok()) throw pgErrorFrom(pgErrorFields(r.get(), handle()), sql);
-    return r;
-}
-
-// A statement inside the caller's transaction runs under a savepoint: the server would otherwise
-// refuse everything after a failure until the rollback.
-template <typename F> auto PgSession::guarded(F&& body) {
-    if (!m_userTransaction) return body();
-    command("SAVEPOINT talvo_statement", QStringLiteral("SAVEPOINT"));
-    try {
-        auto result = body();
-        command("RELEASE SAVEPOINT talvo_statement", QStringLiteral("RELEASE"));
-        return result;
-    } catch (...) {
-        PgResult(
-            PQexec(handle(), "ROLLBACK TO SAVEPOINT talvo_statement; RELEASE SAVEPOINT talvo_statement"));
-        throw;
-    }
 }
 
 void PgSession::endReadTransaction() {
     if (!m_readTransaction) return;
     m_readTransaction = false;
-    // The open cursors are held: the server keeps their remaining rows past the commit.
-    command("COMMIT", QStringLiteral("COMMIT"));
+    // Sent with the next exchange. The open cursors are held: the server keeps
+    // their remaining rows past the commit.
+    m_prefix << "COMMIT";
+}
+
+void PgSession::cursorClosed(PgCursor* cursor, const QByteArray& name) {
+    m_prefix << "CLOSE " + name;
+    m_cursors.remove(cursor);
+    if (!m_cursors.isEmpty() || !m_readTransaction) return;
+    // The read transaction ends once the caller is back in the event loop (the
+    // window it was filling is ready), so that the queries of one action share
+    // it; without a loop, at once.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        if (m_settleQueued) return;
+        m_settleQueued = true;
+        QMetaObject::invokeMethod(
+            app,
+            [alive = std::weak_ptr<PgSession*>(m_alive)] {
+                if (const auto session = alive.lock()) (*session)->settle();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    settle();
+}
+
+void PgSession::settle() {
+    m_settleQueued = false;
+    if (m_readTransaction && m_cursors.isEmpty()) endReadTransaction();
+    if (m_prefix.isEmpty() || (PQtransactionStatus(handle()) == PQTRANS_INERROR)) return;
+    const Exchange x = exchange({});
+    Q_UNUSED(x); // a lost connection shows at the next statement
 }
 
 int PgSession::execute(Connection& q, const TranslatedStatement& t, const std::vector<Variant>& values) {
@@ -209,87 +311,95 @@ int PgSession::execute(Connection& q, const TranslatedStatement& t, const std::v
     default:
         break;
     }
+    syncClock();
     endReadTransaction();
-    const auto changes = [](const PgResult& r) {
-        const char* n = PQcmdTuples(r.get());
-        return n && *n ? std::atoi(n) : 0;
-    };
-    if (t.kind != TranslatedStatement::Block)
-        return guarded([&] { return changes(run(t.pieces.value(0), values)); });
-    // A block is one unit: a failure undoes what its earlier statements did.
-    const bool own = !m_userTransaction;
-    if (own) command("BEGIN", QStringLiteral("BEGIN"));
-    try {
-        const int changed = guarded([&] {
-            int n = 0;
-            for (const QString& piece : t.pieces) {
-                if (!piece.startsWith(QLatin1String("CALL "))) {
-                    n += changes(run(piece, values));
-                    continue;
-                }
-                try {
-                    run(piece, values);
-                } catch (const EDatabaseError& e) {
-                    // A procedure the server does not have, as Oracle's compiler names it.
-                    if (!e.message().startsWith(QLatin1String("ORA-00904"))) throw;
-                    const QString name = piece.mid(5, piece.indexOf(QLatin1Char('(')) - 5).toUpper();
-                    throw EDatabaseError(
-                        QStringLiteral("ORA-06550: PLS-00201: identifier '%1' must be declared").arg(name));
-                }
-            }
-            return n;
-        });
-        if (own) command("COMMIT", QStringLiteral("COMMIT"));
-        return changed;
-    } catch (...) {
-        if (own) PgResult(PQexec(handle(), "ROLLBACK"));
-        throw;
+    // One round trip: a statement inside the caller's transaction under a
+    // savepoint (the server would otherwise refuse everything after a failure
+    // until the rollback); a block as one unit of its own, so that a failure
+    // undoes what its earlier statements did.
+    const bool own = !m_userTransaction && t.kind == TranslatedStatement::Block;
+    std::vector<Piece> pieces;
+    if (own) pieces.push_back({"BEGIN", {}, QStringLiteral("BEGIN")});
+    if (m_userTransaction) pieces.push_back({"SAVEPOINT talvo_statement", {}, QStringLiteral("SAVEPOINT")});
+    const size_t firstStatement = pieces.size();
+    const QStringList statements =
+        t.kind == TranslatedStatement::Block ? t.pieces : QStringList{t.pieces.value(0)};
+    for (const QString& sql : statements)
+        pieces.push_back({sql.toUtf8(), values, sql});
+    if (m_userTransaction)
+        pieces.push_back({"RELEASE SAVEPOINT talvo_statement", {}, QStringLiteral("RELEASE")});
+    if (own) pieces.push_back({"COMMIT", {}, QStringLiteral("COMMIT")});
+    Exchange x = exchange(pieces);
+    if (x.failed != -1) {
+        if (own) PgResult(exec("ROLLBACK"));
+        if (m_userTransaction)
+            PgResult(exec("ROLLBACK TO SAVEPOINT talvo_statement; RELEASE SAVEPOINT "
+                          "talvo_statement"));
+        const qsizetype at = x.failed - static_cast<qsizetype>(firstStatement);
+        if (t.kind == TranslatedStatement::Block && at >= 0 && at < statements.size() &&
+            statements[at].startsWith(QLatin1String("CALL ")) &&
+            x.error->message().startsWith(QLatin1String("ORA-00904"))) {
+            // A procedure the server does not have, as Oracle's compiler names it.
+            const QString& piece = statements[at];
+            const QString name = piece.mid(5, piece.indexOf(QLatin1Char('(')) - 5).toUpper();
+            throw EDatabaseError(
+                QStringLiteral("ORA-06550: PLS-00201: identifier '%1' must be declared").arg(name));
+        }
+        throw *x.error;
     }
+    int changed = 0;
+    for (qsizetype k = 0; k < statements.size(); ++k) {
+        if (t.kind == TranslatedStatement::Block && statements[k].startsWith(QLatin1String("CALL ")))
+            continue;
+        const char* n = PQcmdTuples(x.results[firstStatement + static_cast<size_t>(k)].get());
+        changed += n && *n ? std::atoi(n) : 0;
+    }
+    return changed;
 }
 
 std::unique_ptr<Cursor> PgSession::query(std::shared_ptr<const TranslatedStatement> statement,
                                          const std::vector<Variant>& values) {
-    if (!m_userTransaction && !m_readTransaction) {
-        command("BEGIN READ WRITE", QStringLiteral("BEGIN"));
-        m_readTransaction = true;
-    }
+    syncClock();
+    // One round trip: the transaction when none is open, the cursor and its first
+    // screen of rows.
+    std::vector<Piece> pieces;
+    const bool opens = !m_userTransaction && !m_readTransaction;
+    if (opens) pieces.push_back({"BEGIN READ WRITE", {}, QStringLiteral("BEGIN")});
     const QByteArray name = newCursorName();
     const QString declare = QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2")
                                 .arg(QString::fromLatin1(name), statement->pieces.value(0));
-    // Under a savepoint while other cursors share the read transaction: a failure keeps them.
-    const bool protect = m_userTransaction || !m_cursors.isEmpty();
-    if (protect) command("SAVEPOINT talvo_open", QStringLiteral("SAVEPOINT"));
-    PgResult first;
-    try {
-        run(declare, values);
-        first = command("FETCH 64 FROM " + name, statement->pieces.value(0));
-        if (protect) command("RELEASE SAVEPOINT talvo_open", QStringLiteral("RELEASE"));
-    } catch (...) {
+    // Under a savepoint when the transaction holds more than this query: a
+    // failure keeps the rest.
+    const bool protect = !opens;
+    if (protect) pieces.push_back({"SAVEPOINT talvo_open", {}, QStringLiteral("SAVEPOINT")});
+    pieces.push_back({declare.toUtf8(), values, declare});
+    pieces.push_back({"FETCH 64 FROM " + name, {}, statement->pieces.value(0)});
+    if (protect) pieces.push_back({"RELEASE SAVEPOINT talvo_open", {}, QStringLiteral("RELEASE")});
+    if (opens) m_readTransaction = true;
+    Exchange x = exchange(pieces);
+    if (x.failed != -1) {
         if (protect)
-            PgResult(PQexec(handle(), "ROLLBACK TO SAVEPOINT talvo_open; RELEASE SAVEPOINT talvo_open"));
+            PgResult(exec("ROLLBACK TO SAVEPOINT talvo_open; RELEASE SAVEPOINT talvo_open"));
         else if (m_readTransaction) {
-            PgResult(PQexec(handle(), "ROLLBACK"));
+            PgResult(exec("ROLLBACK"));
             m_readTransaction = false;
         }
-        throw;
+        throw *x.error;
     }
+    PgResult first = std::move(x.results[2]); // after BEGIN or SAVEPOINT, and DECLARE
     auto cursor = std::make_unique<PgCursor>(*this, name, std::move(statement), std::move(first));
     if (cursor->serverOpen()) m_cursors.insert(cursor.get());
     return std::make_unique<Cursor>(std::move(cursor));
 }
 
-void PgSession::cursorClosed(PgCursor* cursor) {
-    m_cursors.remove(cursor);
-    if (m_cursors.isEmpty() && m_readTransaction) {
-        m_readTransaction = false;
-        command("COMMIT", QStringLiteral("COMMIT"));
-    }
-}
-
 void PgSession::execNative(const QString& script) {
     endReadTransaction();
     const QByteArray text = script.toUtf8();
-    PgResult r(PQexec(handle(), text.constData()));
+    // The earlier commands go in the same simple-protocol text, ahead of the
+    // script.
+    const QByteArray sent = m_prefix.isEmpty() ? text : m_prefix.join("; ") + "; " + text;
+    m_prefix.clear();
+    PgResult r(exec(sent.constData()));
     if (!r.ok()) throw pgErrorFrom(pgErrorFields(r.get(), handle()), script.left(200));
 }
 
@@ -308,7 +418,8 @@ void PgSession::commit() {
 
 void PgSession::rollback() {
     if (!m_userTransaction) throw EDatabaseError(QStringLiteral("No transaction is active"));
-    // Cursors opened in the transaction would go with it: their rows are read first.
+    // Cursors opened in the transaction would go with it: their rows are read
+    // first.
     const auto live = m_cursors;
     for (PgCursor* c : live)
         c->detach();

@@ -126,7 +126,7 @@ CREATE OPERATOR public.- (LEFTARG = double precision, RIGHTARG = double precisio
 )SQL";
 
 bool current(PgSession& session) {
-    PgResult r(PQexec(session.handle(), "SELECT obj_description(to_regclass('public.dual'), 'pg_class')"));
+    PgResult r(session.exec("SELECT obj_description(to_regclass('public.dual'), 'pg_class')"));
     return r.ok() && r.rows() == 1 &&
            QByteArray(PQgetvalue(r.get(), 0, 0)) == QByteArray("talvo support ") + kSupportVersion;
 }
@@ -173,7 +173,7 @@ void installPgSupport(PgSession& session) {
         }
         session.execNative(QStringLiteral("COMMIT"));
     } catch (...) {
-        PgResult(PQexec(session.handle(), "ROLLBACK"));
+        PgResult(session.exec("ROLLBACK"));
         throw;
     }
 }

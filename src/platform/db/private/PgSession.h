@@ -7,12 +7,14 @@
 #include "PgConn.h"
 #include "PgResult.h"
 #include "core/Variant.h"
+#include "db/EDatabaseError.h"
 
 #include <QByteArray>
 #include <QSet>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace talvo::db {
@@ -22,19 +24,23 @@ class Cursor;
 class PgCursor;
 struct TranslatedStatement;
 
-// One session on a PostgreSQL server: the driver behind Connection for "postgresql://..." addresses.
+// One session on a PostgreSQL server: the driver behind Connection for
+// "postgresql://..." addresses.
 //
-// Statements arrive translated for PostgreSQL; values are always sent apart from the text (numbers as
-// numeric, dates as timestamp, texts untyped so that the server takes the type from where they go, the
-// empty text as null, blobs as binary bytea).
+// Statements arrive translated for PostgreSQL; values are always sent apart
+// from the text (numbers as numeric, dates as timestamp, texts untyped so that
+// the server takes the type from where they go, the empty text as null, blobs
+// as binary bytea).
 //
-// Queries read their rows through server-side cursors (DECLARE ... WITH HOLD, FETCH in growing
-// batches). Outside a transaction of the caller the cursors live in a read transaction of the
-// session's own; any write or begin() first commits it, which keeps the cursors open (the server then
-// holds their remaining rows). Inside the caller's transaction every statement runs under a savepoint,
-// so that a failed statement leaves the transaction usable, as on the embedded engine; rollback()
-// reads the open cursors' remaining rows first. A statement that waits for a row another session holds
-// gives up after 30 seconds (ORA-00054) rather than leave its desktop hanging.
+// Queries read their rows through server-side cursors (DECLARE ... WITH HOLD,
+// FETCH in growing batches). Outside a transaction of the caller the cursors
+// live in a read transaction of the session's own; any write or begin() first
+// commits it, which keeps the cursors open (the server then holds their
+// remaining rows). Inside the caller's transaction every statement runs under a
+// savepoint, so that a failed statement leaves the transaction usable, as on
+// the embedded engine; rollback() reads the open cursors' remaining rows first.
+// A statement that waits for a row another session holds gives up after 30
+// seconds (ORA-00054) rather than leave its desktop hanging.
 class PgSession {
 public:
     // Connects, with `password` when one is given apart from the address; throws EPasswordRequired when
@@ -46,7 +52,13 @@ public:
 
     PGconn* handle() const { return m_conn.get(); }
 
-    // Runs a statement (a single one or a block's pieces as one unit) and returns the rows changed.
+    // Every exchange with the server goes through these, which count them.
+    PGresult* exec(const char* sql);
+    PGresult* execParams(const char* sql, int count, const Oid* types, const char* const* values,
+                         const int* lengths, const int* formats, int resultFormat);
+
+    // Runs a statement (a single one or a block's pieces as one unit) and returns
+    // the rows changed.
     int execute(Connection& q, const TranslatedStatement& statement, const std::vector<Variant>& values);
     std::unique_ptr<Cursor> query(std::shared_ptr<const TranslatedStatement> statement,
                                   const std::vector<Variant>& values);
@@ -58,19 +70,36 @@ public:
     void rollback();
     bool inTransaction() const { return m_userTransaction; }
 
-    // For the cursors.
+    // For the cursors: a command in a round trip of its own (with what waits to
+    // be sent), and a cursor that has given its last row (its CLOSE goes with the
+    // next exchange).
     PgResult command(const QByteArray& sql, const QString& context);
-    void cursorClosed(PgCursor* cursor);
+    void cursorClosed(PgCursor* cursor, const QByteArray& name);
     QByteArray newCursorName() { return "talvo_c" + QByteArray::number(++m_cursorSeq); }
 
 private:
-    PgResult run(const QString& sql, const std::vector<Variant>& values);
-    // Runs `body` as one unit: under a savepoint in a transaction, else on its own.
-    template <typename F> auto guarded(F&& body);
+    struct Piece {
+        QByteArray sql;
+        std::vector<Variant> values;
+        QString context; // what an error names
+    };
+    struct Exchange {
+        std::vector<PgResult> results;
+        int failed = -1;
+        std::optional<EDatabaseError> error;
+    };
+    Exchange exchange(const std::vector<Piece>& pieces);
+    std::vector<PgResult> single(const Piece& piece);
+    std::vector<PgResult> pipelined(const std::vector<Piece>& pieces);
     void endReadTransaction();
+    // Ends a read transaction no cursor needs any more and sends what waits.
+    void settle();
     void syncClock();
 
     PgConn m_conn;
+    std::shared_ptr<PgSession*> m_alive; // what a queued settle() checks the session by
+    QList<QByteArray> m_prefix;          // commands the next exchange sends first
+    bool m_settleQueued = false;
     bool m_userTransaction = false;
     bool m_readTransaction = false;
     QSet<PgCursor*> m_cursors;
