@@ -135,7 +135,7 @@ bool current(PgSession& session) {
 // them, never a role a desktop could be (a function it planted would run with the rights of whoever
 // calls it). The roles owning one of their names otherwise, if any.
 QString untrustedOwners(PgSession& session) {
-    PgResult r(PQexec(session.handle(), R"SQL(
+    PgResult r(session.exec(R"SQL(
 SELECT string_agg(DISTINCT r.rolname, ', ')
   FROM (SELECT proowner AS owner FROM pg_proc
          WHERE pronamespace = 'public'::regnamespace
