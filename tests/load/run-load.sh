@@ -36,6 +36,8 @@ fresh_database() { # NAME: a demo database with the load run's rows, its connect
 run_actions() { # NAME [PORT]: actions.script once on a fresh database, reached through PORT when given
   local db
   db=$(fresh_database "$1")
+  export TALVO_ADMIN_DB=$db
+  db=$(desktop_login "$db" talvo) # the host logs in as a desktop does
   [ -n "${2:-}" ] && db=${db/:$server_port\//:$2/}
   mkdir -p "$work/$1"
   (cd "$work/$1" && timeout -k 10 300 env LC_ALL=pt_BR.UTF-8 "$host" --db "$db" --plugin "$plugin" \
@@ -64,6 +66,8 @@ db=$(fresh_database desktops)
 echo "$db" >"$work/desktops.url"
 psql -X -q -At "$db" -c "SELECT id_tipo_comissao, count(*) FROM talvo_fin.tipo_comissao_imposto
   WHERE codigo_tipo_imposto = 3 AND aliquota = 1.5 GROUP BY id_tipo_comissao" >"$work/taxes-before.txt"
+export TALVO_ADMIN_DB=$db
+desktop_db=$(desktop_login "$db" talvo)
 for n in $desktops; do
   phase=$work/n$n
   mkdir -p "$phase"
@@ -73,7 +77,7 @@ for n in $desktops; do
     sed -e "s/@SEED@/$((n * 100 + d))/" -e "s/@SECONDS@/$seconds/" -e "s/@THINK@/$think/" \
       -e "s/@OWN@/$((100 + d))/g" -e "s/@DESKTOP@/$name/g" -e "s/@RATE@/1,$(printf '%02d' "$d")/" \
       -e "s/@RATEDOT@/1.$(printf '%02d' "$d")/" "$here/desktop.script.in" >"$phase/$name.script"
-    (cd "$phase" && exec timeout -k 10 "$limit" env LC_ALL=pt_BR.UTF-8 "$host" --db "$db" --plugin "$plugin" \
+    (cd "$phase" && exec timeout -k 10 "$limit" env LC_ALL=pt_BR.UTF-8 "$host" --db "$desktop_db" --plugin "$plugin" \
       --script "$name.script" --transcript "$name.transcript.txt" >"$name.log" 2>&1) &
     pids[$name]=$!
   done
