@@ -10,10 +10,18 @@
 #include <QStringList>
 
 #include <deque>
+#include <memory>
 #include <span>
 #include <vector>
 
 class HostApp;
+
+namespace talvo::db {
+class StatementTrace;
+}
+namespace talvo::host {
+class RandomActions;
+}
 
 // Runs an automation script against the host's real windows. Every step starts from the event loop, so a
 // step that opens a modal window, a message box or a preview returns only when it closes, while the next
@@ -52,6 +60,9 @@ private:
     static const Step* find(const QString& verb);
 
     void tick();
+    void run(const talvo::host::ScriptStep& step);
+    // The next step of a random run under way; false once there is none to run now.
+    bool tickRandom();
     void execute(const talvo::host::ScriptStep& step);
     void fail(int line, const QString& reason);
     void finish();
@@ -68,6 +79,11 @@ private:
     void choose(QObject* target, const QString& item);
     void dump(QObject* target, const QString& file);
     void closeWindow(QObject* target);
+    // Faults on purpose, the checks after them, and random runs.
+    void startRandomActions(const QString& seed, const QString& steps, const QString& replay);
+    void expectTold();
+    void dumpTables(const QStringList& args, bool compare);
+    void saveStatements(const QString& file);
 
     HostApp& m_host;
     std::vector<talvo::host::ScriptStep> m_steps;
@@ -82,4 +98,8 @@ private:
     std::deque<QString> m_answers;
     std::deque<std::optional<QString>> m_prompts;
     QString m_lastMessage;
+    int m_messageBoxes = 0;
+    int m_messageBoxesAtFault = 0;
+    std::unique_ptr<talvo::db::StatementTrace> m_statements;
+    std::unique_ptr<talvo::host::RandomActions> m_random;
 };
