@@ -11,9 +11,11 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <stdexcept>
 
@@ -64,8 +66,13 @@ bool grid(QWidget* w) {
     return qobject_cast<vcl::TDBGrid*>(w) || qobject_cast<vcl::TcxGridDBTableView*>(w);
 }
 
+// The titles a user can click: a grid showing its titles, with rows to scroll them into view.
 QStringList columnFields(QWidget* w) {
     QStringList fields;
+    auto* table = qobject_cast<QTableView*>(w);
+    if (!table || !table->horizontalHeader()->isVisible() || !table->model() ||
+        table->model()->rowCount() == 0)
+        return fields;
     if (auto* g = qobject_cast<vcl::TDBGrid*>(w)) {
         for (int i = 0; i < g->Columns()->Count(); ++i)
             if (g->Columns()->Items(i)->Visible()) fields << g->Columns()->Items(i)->FieldName();

@@ -9,7 +9,10 @@
 #   #@ again                    the action done again once it failed (the action itself unless given)
 #   #@ stored                   checks after a successful action: its rows stored exactly once
 # "# env: NAME=VALUE" lines set the host's environment, "# tables: TABLE..." add tables to those dumped, and
-# "# fail: all" fails every statement of the action (reads too), not only those that write.
+# "# fail: all" fails every statement of the action (reads too), not only those that write; "# fail-until:
+# REGEX" stops at the first statement matching REGEX (what follows runs after a commit of its own, as the
+# criteria windows opened after the type they belong to was saved); "# told-by: message" answers the
+# message box that tells of the failure.
 # The path runs once cleanly to learn the statements its action sends; then once per statement with that
 # one failing (the errors taken in turn, a lost connection among them): the user must be told, every
 # table must hold exactly what it held before, the record must be current again, and the action done
@@ -17,6 +20,7 @@
 # left the database as it was.
 set -uo pipefail
 host=$1 plugin=$2 paths=$3 work=$4 cluster=${5:-}
+host=$(realpath "$host") plugin=$(realpath "$plugin")
 sql_tool=$(dirname "$host")/talvo-sql
 engine=embedded
 [ -n "$cluster" ] && engine=server
@@ -24,6 +28,7 @@ engine=embedded
 tables="talvo_fin.tipo_comissao talvo_fin.tipo_comissao_imposto talvo_fin.tipo_comissao_variavel
   talvo_fin.criterio_comissao_fixa talvo_fin.criterio_comissao_sobre_preco talvo_fin.criterio_comissao_margem
   talvo_fin.comissao_variavel_volume talvo_fin.comissao_variavel_indicador"
+tables=$(echo $tables)
 errors=(ORA-00054 lost ORA-00001 ORA-02292 ORA-01722)
 # Statements that write or take part in writing: DML, blocks, sequence values and row locks.
 writes='^[[:space:]]*(INSERT|UPDATE|DELETE|MERGE|BEGIN|DECLARE)\b|NEXTVAL|FOR[[:space:]]+UPDATE'
@@ -73,10 +78,12 @@ run_host() {
   (
     cd "$dir"
     while IFS= read -r e; do export "${e?}"; done < <(sed -n 's/^# env: //p' run.script)
-    exec "$host" --db "$db" --plugin "$plugin" --script run.script --transcript transcript.txt
+    exec timeout -k 10 300 "$host" --db "$db" --plugin "$plugin" --script run.script --transcript transcript.txt
   ) 2>"$dir/stderr.txt" || status=$?
   if [ $status -ne 0 ] || grep -q -e 'Sanitizer' -e 'runtime error:' "$dir/stderr.txt"; then
-    echo "   $1: host status $status; $(grep -m1 '^FAILED' "$dir/transcript.txt" 2>/dev/null || tail -n 3 "$dir/stderr.txt")"
+    local why
+    why=$(grep -m1 '^FAILED' "$dir/transcript.txt" 2>/dev/null || grep -v -e setlocale -e XDG_RUNTIME "$dir/stderr.txt" | tail -n 3)
+    echo "   $1: host status $status; ${why:0:400}"
     return 1
   fi
   if ! "$sql_tool" --db "$db" --check-types >"$dir/types.txt"; then
@@ -88,10 +95,13 @@ run_host() {
 total_tried=0 total_before=0 total_paths=0 failures=0
 for path in "$paths"/*.path; do
   name=$(basename "$path" .path)
-  dump_tables="$tables $(sed -n 's/^# tables: //p' "$path" | tr '\n' ' ')"
+  dump_tables=$(echo $tables $(sed -n 's/^# tables: //p' "$path"))
   pattern=$writes
   grep -q '^# fail: all' "$path" && pattern=.
-  header=$(grep -E '^# (env|tables|fail):' "$path")
+  header=$(grep -E '^# (env|tables|fail|fail-until|told-by):' "$path")
+  until_pattern=$(sed -n 's/^# fail-until: //p' "$path")
+  arm_extra=
+  grep -q '^# told-by: message' "$path" && arm_extra=$'\nanswer OK'
   again=$(section "$path" again)
   [ -z "$again" ] && again=$(section "$path" action)
 
@@ -102,6 +112,7 @@ for path in "$paths"/*.path; do
     echo "dump-tables before.txt $dump_tables"
     action "$path" statements-begin "statements-save statements.txt"
     section "$path" stored
+    echo "dump-tables after.txt $dump_tables"
   } >"$work/$name.clean.script"
   total_paths=$((total_paths + 1))
   if ! run_host "$name/clean" "$work/$name.clean.script"; then
@@ -109,9 +120,16 @@ for path in "$paths"/*.path; do
     failures=$((failures + 1))
     continue
   fi
+  # The dump sees what the action stores (else "as before" below would prove nothing).
+  if ! grep -q '^# fail: all' "$path" && cmp -s "$work/$name/clean/before.txt" "$work/$name/clean/after.txt"; then
+    echo "$name: the action changed none of the tables dumped"
+    failures=$((failures + 1))
+    continue
+  fi
   mapfile -t statements <"$work/$name/clean/statements.txt"
   tried=0 before=0
   for i in "${!statements[@]}"; do
+    [ -n "$until_pattern" ] && grep -qiE "$until_pattern" <<<"${statements[$i]}" && break
     grep -qiE "$pattern" <<<"${statements[$i]}" || continue
     n=$((i + 1))
     error=${errors[$(((total_tried + tried) % ${#errors[@]}))]}
@@ -119,7 +137,7 @@ for path in "$paths"/*.path; do
       echo "$header"
       section "$path" ""
       echo "dump-tables before.txt $dump_tables"
-      action "$path" "fail-statement $n $error" expect-told
+      action "$path" "fail-statement $n $error$arm_extra" expect-told
       echo "expect-tables before.txt $dump_tables"
       section "$path" current
       echo "$again"

@@ -16,6 +16,7 @@ if [ "${1:-}" = --seconds ]; then
 fi
 host=$1 plugin=$2 work=$3 seeds=$4 steps=$5 cluster=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
+host=$(realpath "$host") plugin=$(realpath "$plugin")
 sql_tool=$(dirname "$host")/talvo-sql
 engine=embedded
 [ -n "$cluster" ] && engine=server
@@ -45,8 +46,10 @@ fresh_database() { # fresh_database DIR
 
 host_run() { # host_run DIR DB SCRIPT: 0 when the script ran through without a crash or a sanitizer's report
   local status=0
-  (cd "$1" && LC_ALL=pt_BR.UTF-8 exec "$host" --db "$2" --plugin "$plugin" --script "$3" \
-    --transcript "${3%.script}.transcript") 2>>"$1/stderr.txt" || status=$?
+  # Printing goes to a PDF file (no print dialog); a run that hangs is ended and counts as failed.
+  (cd "$1" && LC_ALL=pt_BR.UTF-8 TALVO_REPORT_PRINTER_PDF=$1/printed.pdf exec timeout -k 10 $((steps + 300)) \
+    "$host" --db "$2" --plugin "$plugin" --script "$3" --transcript "${3%.script}.transcript") \
+    2>>"$1/stderr.txt" || status=$?
   [ $status -eq 0 ] && ! grep -q -e 'Sanitizer' -e 'runtime error:' "$1/stderr.txt"
 }
 
@@ -58,7 +61,7 @@ run_seed() {
   "$sql_tool" --init "$db" >/dev/null || return 1
   { echo "random-actions $seed $steps replay.script"; checks; } >"$dir/random.script"
   if ! host_run "$dir" "$db" random.script; then
-    echo "seed $seed: $(grep -m1 '^FAILED' "$dir/random.transcript" 2>/dev/null || grep -m1 -e Sanitizer -e 'runtime error' -e 'talvo-host' "$dir/stderr.txt" || echo 'the host ended abnormally')"
+    echo "seed $seed: $(grep -m1 '^FAILED' "$dir/random.transcript" 2>/dev/null || grep -m1 -e Sanitizer -e 'runtime error' -e 'talvo-host' "$dir/stderr.txt" || echo 'the host hung or ended abnormally')"
     return 1
   fi
   if ! "$sql_tool" --db "$db" --check-types >"$dir/types.txt"; then
