@@ -11,6 +11,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -157,6 +158,8 @@ std::optional<ScriptStep> RandomActions::closing(QWidget* front) {
 
 ScriptStep RandomActions::actionOn(QWidget* window) {
     const QString name = window->objectName();
+    // A file chooser would write wherever it points, outside the run's folder: the run cancels it.
+    if (qobject_cast<QFileDialog*>(window)) return make(QStringLiteral("close"), {name});
     QList<QWidget*> buttons, edits, grids, combos, pageControls;
     for (QWidget* w : reachable(window)) {
         if (qobject_cast<QAbstractButton*>(w))
