@@ -14,11 +14,14 @@ FUZZ_SECONDS ?= 300
 FUZZ_RUNS ?= -1
 FUZZ_SANITIZE ?= address,undefined
 FUZZ_MAX_LEN ?= 2048
+# make soak: how long the commission windows are driven at random on each engine, and the steps of a seed.
+SOAK_SECONDS ?= 3600
+SOAK_STEPS ?= 500
 comma := ,
 FUZZ_DIR := $(if $(filter address$(comma)undefined,$(FUZZ_SANITIZE)),build/fuzz,build/fuzz-$(subst $(comma),-,$(FUZZ_SANITIZE)))
 CMAKE_COMMON := -G Ninja -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 
-.PHONY: deps run test package bench load fuzz format clean
+.PHONY: deps run test package bench load fuzz soak format clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -55,6 +58,11 @@ package: deps $(RUN_DIR)/build.ninja
 test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The random window runs of `make test` (tests/faults/run-random.sh), for SOAK_SECONDS on both engines.
+soak: deps $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS) --target talvo-host talvo talvo-sql
+	@bash tests/faults/soak.sh $(TEST_DIR) $(SOAK_SECONDS) $(SOAK_STEPS)
 
 bench: deps $(BENCH_DIR)/build.ninja
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target talvo_benchmarks

@@ -3,7 +3,9 @@
 #include "GridDriver.h"
 #include "HostApp.h"
 #include "PreviewSaver.h"
+#include "RandomActions.h"
 #include "TF_Fretes_CTRC.h"
+#include "TableDump.h"
 
 #include "core/AtomicFile.h"
 #include "core/Exception.h"
@@ -11,6 +13,7 @@
 #include "db/Connection.h"
 #include "db/FaultInjection.h"
 #include "db/RoundTrips.h"
+#include "db/StatementTrace.h"
 #include "db/TDataSet.h"
 #include "db/TDataSource.h"
 #include "db/TField.h"
@@ -30,6 +33,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -363,6 +367,7 @@ void AutomationRunner::tick() {
         QTimer::singleShot(5, this, &AutomationRunner::tick);
         return;
     }
+    if (m_randomActions && tickRandom()) return;
     if (m_next >= m_steps.size()) {
         if (m_depth == 0)
             finish();
@@ -371,7 +376,11 @@ void AutomationRunner::tick() {
                                     .arg(QApplication::activeModalWidget()->objectName()));
         return;
     }
-    ScriptStep step = m_steps[m_next++];
+    run(m_steps[m_next++]);
+}
+
+void AutomationRunner::run(const ScriptStep& given) {
+    ScriptStep step = given;
     step.args = substituted(step.args);
     m_currentLine = step.line;
     stepBegins();
@@ -569,8 +578,16 @@ std::span<const AutomationRunner::Step> AutomationRunner::steps() {
         {{"wait-next-second", 0, 0}, [](R&, A) { waitNextSecond(); }},
         {{"signal", 1, 1}, [](R&, A a) { signalPoint(a[0]); }},
         {{"wait-for", 1, 2}, [](R&, A a) { waitFor(a[0], a.value(1)); }},
-        {{"fail-statement", 2, 2}, [](R&, A a) { armFault(a[0], a[1], false); }},
-        {{"fail-statement-matching", 2, 2}, [](R&, A a) { armFault(a[0], a[1], true); }},
+        {{"fail-statement", 2, 2},
+         [](R& r, A a) {
+             armFault(a[0], a[1], false);
+             r.m_messageBoxesAtFault = r.m_messageBoxes;
+         }},
+        {{"fail-statement-matching", 2, 2},
+         [](R& r, A a) {
+             armFault(a[0], a[1], true);
+             r.m_messageBoxesAtFault = r.m_messageBoxes;
+         }},
         {{"fail-statement-off", 0, 0}, [](R&, A) { talvo::db::FaultInjection::disarm(); }},
         // Working sessions: `loop SECONDS` ... `end-loop` repeats the steps between them for that long,
         // `pause LEAST [MOST]` thinks for a while, `pick NAME CHOICE...` draws one choice into ${NAME}
@@ -589,6 +606,13 @@ std::span<const AutomationRunner::Step> AutomationRunner::steps() {
         {{"pick", 2, -1}, [](R& r, A a) { r.pick(a[0], a.mid(1)); }},
         {{"timed", 1, 1, Tail::Joined}, [](R& r, A a) { r.m_timedLabel = a[0]; }},
         {{"stamp-steps", 0, 0}, [](R& r, A) { r.m_stamped = true; }},
+        {{"expect-told", 0, 0}, [](R& r, A) { r.expectTold(); }},
+        {{"dump-tables", 2, -1}, [](R& r, A a) { r.dumpTables(a, false); }},
+        {{"expect-tables", 2, -1}, [](R& r, A a) { r.dumpTables(a, true); }},
+        {{"statements-begin", 0, 0},
+         [](R& r, A) { r.m_statements = std::make_unique<talvo::db::StatementTrace>(); }},
+        {{"statements-save", 1, 1}, [](R& r, A a) { r.saveStatements(a[0]); }},
+        {{"random-actions", 2, 3}, [](R& r, A a) { r.startRandomActions(a[0], a[1], a.value(2)); }},
     };
     return table;
 }
@@ -825,6 +849,9 @@ std::optional<vcl::TModalResult> AutomationRunner::answerMessageBox(const vcl::M
     for (vcl::TMsgDlgBtn b : request.buttons)
         offered << buttonName(b);
     m_lastMessage = request.text;
+    ++m_messageBoxes;
+    if (m_answers.empty() && m_randomActions && !m_done)
+        m_answers.push_back(m_randomActions->answer(offered));
     const vcl::TModalResult fallback =
         request.buttons.contains(vcl::TMsgDlgBtn::mbCancel) ? vcl::mrCancel : vcl::mrOk;
     if (m_done) {
@@ -852,6 +879,7 @@ std::optional<vcl::TModalResult> AutomationRunner::answerMessageBox(const vcl::M
 }
 
 std::optional<vcl::InputAnswer> AutomationRunner::answerInput(const vcl::InputRequest& request) {
+    if (m_prompts.empty() && m_randomActions && !m_done) m_prompts.push_back(m_randomActions->prompt());
     if (m_done || m_prompts.empty()) {
         m_transcript.prompt(request.caption, request.prompt, QStringLiteral("(none)"));
         if (!m_done) fail(m_currentLine, QStringLiteral("unanswered input prompt: %1").arg(request.prompt));
@@ -862,4 +890,86 @@ std::optional<vcl::InputAnswer> AutomationRunner::answerInput(const vcl::InputRe
     m_transcript.prompt(request.caption, request.prompt,
                         answer ? talvo::host::Transcript::quote(*answer) : QStringLiteral("Cancel"));
     return answer ? vcl::InputAnswer{true, *answer} : vcl::InputAnswer{false, {}};
+}
+
+// A failed action must tell its user: the error window (closed here, as the user would) or a message box
+// since the fault was armed. An armed fault that never fired means the statement was never sent.
+void AutomationRunner::expectTold() {
+    if (db::FaultInjection::armed()) {
+        db::FaultInjection::disarm();
+        stepError(QStringLiteral("the armed statement was never sent"));
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("F_Erro") && w->isVisible()) {
+            closeWindow(w);
+            return;
+        }
+    }
+    if (m_messageBoxes == m_messageBoxesAtFault)
+        stepError(QStringLiteral("the failure was not shown: no error window and no message box"));
+}
+
+// `dump-tables FILE TABLE...` writes every row of the tables to FILE; `expect-tables FILE TABLE...`
+// fails, naming the first difference, unless they hold exactly what FILE holds.
+void AutomationRunner::dumpTables(const QStringList& args, bool compare) {
+    const QString now = talvo::host::TableDump::text(m_host.connection(), args.mid(1));
+    if (!compare) {
+        AtomicFile::write(args[0], now.toUtf8());
+        return;
+    }
+    QFile file(args[0]);
+    if (!file.open(QIODevice::ReadOnly)) stepError(QStringLiteral("cannot read %1").arg(args[0]));
+    const QString before = QString::fromUtf8(file.readAll());
+    if (const QString difference = talvo::host::TableDump::firstDifference(before, now);
+        !difference.isEmpty())
+        stepError(QStringLiteral("the tables changed: %1").arg(difference));
+}
+
+// The statements sent since `statements-begin`, one a line (line breaks inside a statement become blanks).
+void AutomationRunner::saveStatements(const QString& file) {
+    if (!m_statements) stepError(QStringLiteral("statements-save without statements-begin"));
+    QString text;
+    for (QString sql : m_statements->statements())
+        text += sql.replace(QRegularExpression(QStringLiteral("\\s*[\\r\\n]+\\s*")), QStringLiteral(" ")) +
+                QLatin1Char('\n');
+    m_statements.reset();
+    AtomicFile::write(file, text.toUtf8());
+}
+
+// `random-actions SEED STEPS [REPLAY]`: the next STEPS steps are picked at random from the window in front
+// (RandomActions); REPLAY (random-SEED.script unless named) receives them as a script as they happen.
+void AutomationRunner::startRandomActions(const QString& seed, const QString& steps, const QString& replay) {
+    bool seedOk = false, stepsOk = false;
+    const quint32 s = seed.toUInt(&seedOk);
+    const int n = steps.toInt(&stepsOk);
+    if (!seedOk || !stepsOk || n < 0)
+        stepError(QStringLiteral("random-actions takes a seed and a step count"));
+    m_randomActions = std::make_unique<talvo::host::RandomActions>(
+        s, n, m_currentLine, replay.isEmpty() ? QStringLiteral("random-%1.script").arg(s) : replay);
+}
+
+bool AutomationRunner::tickRandom() {
+    std::optional<ScriptStep> step;
+    try {
+        step = m_randomActions->next();
+    } catch (const std::exception& e) {
+        fail(
+            m_currentLine,
+            QStringLiteral("%1; replay: %2").arg(QString::fromUtf8(e.what()), m_randomActions->replayFile()));
+        return true;
+    }
+    if (step) {
+        run(*step);
+        return true;
+    }
+    if (m_depth > 0) {
+        // The step that opened the last window is still returning.
+        QTimer::singleShot(5, this, &AutomationRunner::tick);
+        return true;
+    }
+    m_transcript.note(QStringLiteral("random-actions %1: %2 steps, every window closed")
+                          .arg(m_randomActions->seed())
+                          .arg(m_randomActions->stepsDone()));
+    m_randomActions.reset();
+    return false;
 }

@@ -13,11 +13,19 @@
 #include <QStringList>
 
 #include <deque>
+#include <memory>
 #include <random>
 #include <span>
 #include <vector>
 
 class HostApp;
+
+namespace talvo::db {
+class StatementTrace;
+}
+namespace talvo::host {
+class RandomActions;
+}
 
 // Runs an automation script against the host's real windows. Every step starts from the event loop, so a
 // step that opens a modal window, a message box or a preview returns only when it closes, while the next
@@ -56,6 +64,9 @@ private:
     static const Step* find(const QString& verb);
 
     void tick();
+    void run(const talvo::host::ScriptStep& step);
+    // The next step of a random run under way; false once there is none to run now.
+    bool tickRandom();
     void execute(const talvo::host::ScriptStep& step);
     void fail(int line, const QString& reason);
     void finish();
@@ -86,6 +97,11 @@ private:
     double elapsedMs() const { return m_clock.nsecsElapsed() / 1e6; }
     // A step begins: a timed action started by the step before it ends here.
     void stepBegins();
+    // Faults on purpose, the checks after them, and random runs.
+    void startRandomActions(const QString& seed, const QString& steps, const QString& replay);
+    void expectTold();
+    void dumpTables(const QStringList& args, bool compare);
+    void saveStatements(const QString& file);
 
     HostApp& m_host;
     std::unique_ptr<talvo::db::Connection> m_administrator;
@@ -116,4 +132,8 @@ private:
     QString m_runningLabel; // the action now running, and when it began
     double m_runningSince = 0;
     qint64 m_runningTrips = 0;
+    int m_messageBoxes = 0;
+    int m_messageBoxesAtFault = 0;
+    std::unique_ptr<talvo::db::StatementTrace> m_statements;
+    std::unique_ptr<talvo::host::RandomActions> m_randomActions;
 };

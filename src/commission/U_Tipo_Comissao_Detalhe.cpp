@@ -26,6 +26,7 @@
 #include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "db/TUpdateSQL.h"
+#include "db/Transacao.h"
 #include "vcl/ButtonGlyph.h"
 #include "vcl/Dialogs.h"
 #include "vcl/TApplication.h"
@@ -1118,19 +1119,42 @@ void TF_Tipo_Comissao_Detalhe::InsereVariacaoComissao() {
 
 void TF_Tipo_Comissao_Detalhe::btnDetalhesIndicadorClick() {
     JanelaAvulsa<TF_Tipo_Comissao_Detalhe_VarIndicador> janela;
-    auto reabreMetas = [this] {
+    // The indicator list is read again afterwards, whatever happened: the indicator acted on stays current.
+    const Variant meta = qryMetas->Active() && !qryMetas->IsEmpty()
+                             ? qryMetas->FieldByName(QStringLiteral("id_meta_venda"))->Value()
+                             : Variant();
+    auto reabreMetas = [this, meta] {
         qryMetas->Close();
         qryMetas->Open();
+        if (!meta.isNull()) qryMetas->Locate(QStringLiteral("id_meta_venda"), meta);
     };
     try {
         if (qryMetas->Active() && !qryMetas->IsEmpty()) {
             // The server routine adds and removes premium rows: it runs only for a user who may do so.
             if (podeGravarTipo() && !NO_Insert && !NO_Delete) {
                 gravaPrimeiro();
+                // The rows the routine prepares are kept once the window shows them; a failure before
+                // (the routine, the new row's number) takes them back.
+                auto preparo = std::make_unique<db::Transacao>(*MainTable->Database());
                 InsereVariacaoComissao();
                 qryComissaoVarIndicador->Close();
                 qryComissaoVarIndicador->Open();
-                janela->NovoRegistro(qryComissaoVarIndicador);
+                QObject::connect(janela.janela, &vcl::TForm::OnShow, janela.janela, [&preparo] {
+                    if (!preparo) return;
+                    preparo->commit();
+                    preparo.reset();
+                });
+                try {
+                    janela->NovoRegistro(qryComissaoVarIndicador);
+                } catch (...) {
+                    if (preparo) {
+                        preparo.reset();
+                        // What it shows was taken back.
+                        qryComissaoVarIndicador->Close();
+                        qryComissaoVarIndicador->Open();
+                    }
+                    throw;
+                }
             } else {
                 // View only: the stored premiums, nothing run and nothing written.
                 qryComissaoVarIndicador->Close();
