@@ -37,6 +37,7 @@ rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
+source "$(dirname "$0")/../e2e/server-database.sh"
 # A fresh database for each run, copied from one made once.
 if [ -n "$cluster" ]; then
   admin=$(cat "$cluster/url")
@@ -75,10 +76,15 @@ run_host() {
   mkdir -p "$dir"
   cp "$2" "$dir/run.script"
   db=$(fresh_database "$dir")
+  local address=$db
+  if [ -n "$cluster" ]; then # the host logs in as a desktop does; the script's own statements as the administrator
+    export TALVO_ADMIN_DB=$db
+    address=$(desktop_login "$db" talvo)
+  fi
   (
     cd "$dir"
     while IFS= read -r e; do export "${e?}"; done < <(sed -n 's/^# env: //p' run.script)
-    exec timeout -k 10 300 "$host" --db "$db" --plugin "$plugin" --script run.script --transcript transcript.txt
+    exec timeout -k 10 300 "$host" --db "$address" --plugin "$plugin" --script run.script --transcript transcript.txt
   ) 2>"$dir/stderr.txt" || status=$?
   if [ $status -ne 0 ] || grep -q -e 'Sanitizer' -e 'runtime error:' "$dir/stderr.txt"; then
     local why

@@ -44,11 +44,17 @@ fresh_database() { # fresh_database DIR
   fi
 }
 
+source "$here/../e2e/server-database.sh"
+
 host_run() { # host_run DIR DB SCRIPT: 0 when the script ran through without a crash or a sanitizer's report
-  local status=0
+  local status=0 address=$2
+  if [ -n "$cluster" ]; then # the host logs in as a desktop does; the script's own statements as the administrator
+    export TALVO_ADMIN_DB=$2
+    address=$(desktop_login "$2" talvo)
+  fi
   # Printing goes to a PDF file (no print dialog); a run that hangs is ended and counts as failed.
   (cd "$1" && LC_ALL=pt_BR.UTF-8 TALVO_REPORT_PRINTER_PDF=$1/printed.pdf exec timeout -k 10 $((steps + 300)) \
-    "$host" --db "$2" --plugin "$plugin" --script "$3" --transcript "${3%.script}.transcript") \
+    "$host" --db "$address" --plugin "$plugin" --script "$3" --transcript "${3%.script}.transcript") \
     2>>"$1/stderr.txt" || status=$?
   [ $status -eq 0 ] && ! grep -q -e 'Sanitizer' -e 'runtime error:' "$1/stderr.txt"
 }
