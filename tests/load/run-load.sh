@@ -75,7 +75,7 @@ for n in $desktops; do
   for d in $(seq "$n"); do
     name=$(printf 'N%02dD%02d' "$n" "$d")
     sed -e "s/@SEED@/$((n * 100 + d))/" -e "s/@SECONDS@/$seconds/" -e "s/@THINK@/$think/" \
-      -e "s/@OWN@/$((100 + d))/g" -e "s/@DESKTOP@/$name/g" -e "s/@RATE@/1,$(printf '%02d' "$d")/" \
+      -e "s/@OWN@/$((100 + d))/g" -e "s/@TABLE@/$((1000 + d))/g" -e "s/@DESKTOP@/$name/g" -e "s/@RATE@/1,$(printf '%02d' "$d")/" \
       -e "s/@RATEDOT@/1.$(printf '%02d' "$d")/" "$here/desktop.script.in" >"$phase/$name.script"
     (cd "$phase" && exec timeout -k 10 "$limit" env LC_ALL=pt_BR.UTF-8 "$host" --db "$desktop_db" --plugin "$plugin" \
       --script "$name.script" --transcript "$name.transcript.txt" >"$name.log" 2>&1) &
