@@ -10,9 +10,8 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 source "$here/server-database.sh"
-db=$(server_database "$cluster" "$work")
+db=$(host_database "$cluster" "$work" "$(dirname "$host")/talvo-sql")
 export PGOPTIONS="-c client_min_messages=warning"
-"$(dirname "$host")/talvo-sql" --init "$db" >/dev/null
 export TALVO_ADMIN_DB=$db
 host_db=$(desktop_login "$db" talvo)
 

@@ -15,9 +15,8 @@ mkdir -p "$work"
 cd "$work"
 
 source "$here/server-database.sh"
-db=$(server_database "$cluster" "$work")
+db=$(host_database "$cluster" "$work" "$(dirname "$host")/talvo-sql")
 export PGOPTIONS="-c client_min_messages=warning"
-"$(dirname "$host")/talvo-sql" --init "$db" >/dev/null
 [ -f "$folder/setup.sql" ] && psql -X -q -v ON_ERROR_STOP=1 "$db" -f "$folder/setup.sql" >/dev/null
 # The desktops log in as a desktop's login; the scripts' own statements run as the administrator.
 host_db=$(desktop_login "$db" talvo)

@@ -18,3 +18,12 @@ desktop_login() {
     -c "GRANT talvo_desktop TO $2" >&2
   echo "$1" | sed "s|://[^@]*@|://$2@|"
 }
+
+# host_database CLUSTER_DIR WORKDIR TALVO_SQL prints the connection string of a database of the test
+# cluster named after WORKDIR, created anew as a host database with its demo data (talvo-sql --init).
+host_database() {
+  local db
+  db=$(server_database "$1" "$2")
+  PGOPTIONS="-c client_min_messages=warning" "$3" --init "$db" >/dev/null
+  echo "$db"
+}

@@ -9,8 +9,7 @@ rm -rf "$work"
 mkdir -p "$work"
 cd "$work"
 source "$here/server-database.sh"
-db=$(server_database "$cluster" "$work")
-"$(dirname "$host")/talvo-sql" --init "$db" >/dev/null
+db=$(host_database "$cluster" "$work" "$(dirname "$host")/talvo-sql")
 
 # The test cluster trusts its logins: the password travels with the address and is not checked.
 secret=s3cr3t-da-base
