@@ -1,4 +1,5 @@
 #include "core/AtomicFile.h"
+#include "FailureOf.h"
 
 #include "core/Exception.h"
 
@@ -21,15 +22,7 @@ QByteArray contentOf(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-// The message of the failure `action` throws, empty when it succeeds.
-QString failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const talvo::Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
+using talvo::testing::failureOf;
 
 TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNothingBeside) {
     QTemporaryDir dir;

@@ -1,4 +1,5 @@
 #include "core/PrivateFile.h"
+#include "FailureOf.h"
 
 #include "core/Exception.h"
 
@@ -37,14 +38,7 @@ void plant(const QString& path, const QByteArray& content, mode_t mode) {
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
 }
 
-QString failureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const talvo::Exception& e) {
-        return e.message();
-    }
-    return QString();
-}
+using talvo::testing::failureOf;
 
 TEST(PrivateFile, ANewFileIsItsOwnersOnly) {
     QTemporaryDir dir;

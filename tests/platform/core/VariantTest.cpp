@@ -1,6 +1,6 @@
+#include "core/Variant.h"
 #include "core/Exception.h"
 #include "core/FormatSettings.h"
-#include "core/Variant.h"
 
 #include "QtPrinters.h"
 
@@ -12,8 +12,7 @@ namespace {
 
 class VariantTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         saved = talvo::FormatSettings::defaults();
         talvo::FormatSettings::defaults().decimalSeparator = QLatin1Char(',');
     }
@@ -21,8 +20,7 @@ protected:
     talvo::FormatSettings saved;
 };
 
-TEST_F(VariantTest, TextForms)
-{
+TEST_F(VariantTest, TextForms) {
     EXPECT_EQ(Variant().asString(), "");
     EXPECT_EQ(Variant(12.0).asString(), "12");
     EXPECT_EQ(Variant(12.5).asString(), "12,5");
@@ -31,8 +29,7 @@ TEST_F(VariantTest, TextForms)
     EXPECT_EQ(Variant(QDateTime(QDate(2024, 3, 5), QTime(13, 4, 5))).asString(), "05/03/2024 13:04:05");
 }
 
-TEST_F(VariantTest, NumberAndDateConversions)
-{
+TEST_F(VariantTest, NumberAndDateConversions) {
     EXPECT_DOUBLE_EQ(Variant("3,25").asFloat(), 3.25);
     EXPECT_EQ(Variant().asFloat(), 0.0);
     EXPECT_EQ(Variant(2.6).asInteger(), 3);
@@ -41,8 +38,7 @@ TEST_F(VariantTest, NumberAndDateConversions)
     EXPECT_THROW(Variant("31/02/2024").asDateTime(), talvo::EConvertError);
 }
 
-TEST_F(VariantTest, DayNumbersCompareAsFractions)
-{
+TEST_F(VariantTest, DayNumbersCompareAsFractions) {
     const QDateTime t(QDate(2024, 1, 1), QTime(12, 0));
     EXPECT_DOUBLE_EQ(talvo::toDayNumber(t.addSecs(3 * 3600)) - talvo::toDayNumber(t), 0.125);
     EXPECT_EQ(talvo::fromDayNumber(talvo::toDayNumber(t)), t);
