@@ -184,6 +184,8 @@ QByteArray EscPEncoder::encode(const PageGrid& grid) const {
         const QList<PrintItem>& items = grid.recorded(i);
         PageGrid::printOrder(items, order);
         appendPage(grid.setup(), items, order, out);
+        // The pages of a job are alike: room for all of them at the first one's size, once.
+        if (i == 0) out.reserve(out.size() * grid.pageCount() * 9 / 8);
     }
     return out;
 }
