@@ -1,5 +1,7 @@
 #include "U_Relatorio_Default.h"
 
+#include "ReportLabel.h"
+
 #include "data/U_Rotinas.h"
 
 #include <QPainter>
@@ -19,13 +21,6 @@ QImage logotipoPadrao() {
     painter.drawRect(0, 0, image.width() - 1, image.height() - 1);
     painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("TALVO"));
     return image;
-}
-
-TQRLabel* label(TQRBand* band, const char* name, const QString& caption, double left, double top,
-                double width, double height) {
-    TQRLabel* l = band->add<TQRLabel>(QString::fromLatin1(name), left, top, width, height);
-    l->setCaption(caption);
-    return l;
 }
 
 } // namespace
@@ -51,7 +46,7 @@ TF_Relatorio_Default::TF_Relatorio_Default(QObject* owner)
     QRImage1 = QRBand2->add<TQRImage>(QStringLiteral("QRImage1"), 2, 2, 146, 47);
     QRImage1->setStretch(true);
     QRImage1->setPicture(logotipoPadrao());
-    QRLabel1 = label(QRBand2, "QRLabel1", QStringLiteral("Título do Relatório"), 565, 20, 153, 24);
+    QRLabel1 = addReportLabel(QRBand2, "QRLabel1", QStringLiteral("Título do Relatório"), 565, 20, 153, 24);
     QRLabel1->setAlignment(Qt::AlignRight);
     QRLabel1->setAlignToBand(true);
     QRLabel1->setAutoSize(true);
@@ -60,11 +55,12 @@ TF_Relatorio_Default::TF_Relatorio_Default(QObject* owner)
 
     QRBand4 = new TQRBand(this, BandType::PageFooter, QStringLiteral("QRBand4"), 34);
     QRShape2 = QRBand4->add<TQRShape>(QStringLiteral("QRShape2"), -5, -1, 746, 5);
-    QRLabel4 = label(QRBand4, "QRLabel4", QStringLiteral("TALVO - Sistemas Corporativos"), 2, 4, 185, 17);
-    QRLabel5 = label(QRBand4, "QRLabel5", QStringLiteral("Emissão:"), 425, 4, 56, 17);
+    QRLabel4 =
+        addReportLabel(QRBand4, "QRLabel4", QStringLiteral("TALVO - Sistemas Corporativos"), 2, 4, 185, 17);
+    QRLabel5 = addReportLabel(QRBand4, "QRLabel5", QStringLiteral("Emissão:"), 425, 4, 56, 17);
     QRSysData1 = QRBand4->add<TQRSysData>(QStringLiteral("QRSysData1"), 484, 4, 120, 17);
     QRSysData1->setData(TQRSysData::Data::DateTime);
-    QRLabel6 = label(QRBand4, "QRLabel6", QStringLiteral("Página:"), 632, 4, 45, 17);
+    QRLabel6 = addReportLabel(QRBand4, "QRLabel6", QStringLiteral("Página:"), 632, 4, 45, 17);
     QRSysData2 = QRBand4->add<TQRSysData>(QStringLiteral("QRSysData2"), 688, 4, 30, 17);
     QRSysData2->setData(TQRSysData::Data::PageNumber);
     QRSysData2->setAlignment(Qt::AlignRight);

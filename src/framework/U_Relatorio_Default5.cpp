@@ -1,17 +1,8 @@
 #include "U_Relatorio_Default5.h"
 
+#include "ReportLabel.h"
+
 using namespace talvo::report;
-
-namespace {
-
-TQRLabel* label(TQRBand* band, const char* name, const QString& caption, double left, double top,
-                double width, double height) {
-    TQRLabel* l = band->add<TQRLabel>(QString::fromLatin1(name), left, top, width, height);
-    l->setCaption(caption);
-    return l;
-}
-
-} // namespace
 
 TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* owner) : QObject(owner) {
     setObjectName(QStringLiteral("F_Relatorio_Default5"));
@@ -24,7 +15,7 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* owner) : QObject(owner) {
     QRBand2 = new TQRBand(QuickRep, BandType::PageHeader, QStringLiteral("QRBand2"), 56);
     QRImage1 = QRBand2->add<TQRImage>(QStringLiteral("QRImage1"), 4, 2, 145, 47);
     QRImage1->setStretch(true);
-    QRLabel1 = label(QRBand2, "QRLabel1", QStringLiteral("Título do Relatório"), 561, 26, 157, 23);
+    QRLabel1 = addReportLabel(QRBand2, "QRLabel1", QStringLiteral("Título do Relatório"), 561, 26, 157, 23);
     QRLabel1->setAlignment(Qt::AlignRight);
     QRLabel1->setAlignToBand(true);
     QRLabel1->setAutoSize(true);
@@ -33,12 +24,13 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* owner) : QObject(owner) {
 
     QRBand4 = new TQRBand(QuickRep, BandType::PageFooter, QStringLiteral("QRBand4"), 33);
     ShapeRodape = QRBand4->add<TQRShape>(QStringLiteral("ShapeRodape"), 0, 4, 718, 3);
-    QRLabel4 = label(QRBand4, "QRLabel4", QStringLiteral(" TALVO - Sistemas Corporativos"), 0, 8, 189, 17);
+    QRLabel4 =
+        addReportLabel(QRBand4, "QRLabel4", QStringLiteral(" TALVO - Sistemas Corporativos"), 0, 8, 189, 17);
     QRLabel4->setAlignToBand(true);
-    QRLabel5 = label(QRBand4, "QRLabel5", QStringLiteral("Emissão:"), 388, 8, 56, 17);
+    QRLabel5 = addReportLabel(QRBand4, "QRLabel5", QStringLiteral("Emissão:"), 388, 8, 56, 17);
     QRSysData1 = QRBand4->add<TQRSysData>(QStringLiteral("QRSysData1"), 446, 8, 68, 17);
     QRSysData1->setData(TQRSysData::Data::DateTime);
-    QRLabel6 = label(QRBand4, "QRLabel6", QStringLiteral("Página:"), 624, 8, 45, 17);
+    QRLabel6 = addReportLabel(QRBand4, "QRLabel6", QStringLiteral("Página:"), 624, 8, 45, 17);
     QRSysData2 = QRBand4->add<TQRSysData>(QStringLiteral("QRSysData2"), 672, 8, 46, 17);
     QRSysData2->setData(TQRSysData::Data::PageNumber);
     QRSysData2->setAlignment(Qt::AlignRight);

@@ -14,7 +14,7 @@ using namespace talvo;
 
 namespace {
 
-struct SavedParam {
+struct BoundParam {
     QString name;
     db::TFieldType type;
     Variant value;
@@ -24,7 +24,7 @@ struct SavedParam {
 } // namespace
 
 void SearchQuery::setLines(db::TQuery* query, const QStringList& lines) {
-    QList<SavedParam> saved;
+    QList<BoundParam> saved;
     for (int i = 0; i < query->ParamCount(); ++i) {
         const db::TParam& p = query->Params().Items(i);
         saved.append({p.Name(), p.DataType(), p.Value(), p.Bound()});
@@ -33,7 +33,7 @@ void SearchQuery::setLines(db::TQuery* query, const QStringList& lines) {
     query->SQL().clear();
     for (const QString& line : lines)
         query->SQL().add(line);
-    for (const SavedParam& s : saved) {
+    for (const BoundParam& s : saved) {
         db::TParam* p = query->Params().FindParam(s.name);
         if (!p || !s.bound) continue;
         p->setDataType(s.type);

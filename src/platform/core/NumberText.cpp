@@ -6,7 +6,7 @@ namespace talvo {
 
 namespace {
 
-bool isDigit(QChar ch) {
+bool isAsciiDigit(QChar ch) {
     return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
 }
 
@@ -26,7 +26,7 @@ bool TryStrToFloat(const QString& text, double& value, const FormatSettings& set
     bool grouped = false;
     int digits = 0;
     for (; i < t.size(); ++i) {
-        if (isDigit(t[i])) {
+        if (isAsciiDigit(t[i])) {
             plain += t[i];
             ++group;
             ++digits;
@@ -41,7 +41,7 @@ bool TryStrToFloat(const QString& text, double& value, const FormatSettings& set
     if (grouped && group != 3) return false;
     if (i < t.size() && t[i] == settings.decimalSeparator) {
         plain += QLatin1Char('.');
-        for (++i; i < t.size() && isDigit(t[i]); ++i, ++digits)
+        for (++i; i < t.size() && isAsciiDigit(t[i]); ++i, ++digits)
             plain += t[i];
     }
     if (i != t.size() || digits == 0) return false;

@@ -29,7 +29,7 @@ QString oracleName(QString name) {
 }
 
 // The table a DML statement writes ("DELETE FROM X", "INSERT INTO X", "UPDATE X").
-QString targetTable(const QString& sql) {
+QString writtenTableName(const QString& sql) {
     static const QRegularExpression target(
         QStringLiteral("^\\s*(?:DELETE\\s+FROM|INSERT\\s+INTO|UPDATE)\\s+([\\w$#\"]+)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -55,9 +55,9 @@ QString oracleMessage(int extended, const QString& message, const QString& sql) 
     case SQLITE_CONSTRAINT_FOREIGNKEY:
         if (sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive))
             return QStringLiteral("ORA-02292: integrity constraint (%1) violated - child record found")
-                .arg(targetTable(sql));
+                .arg(writtenTableName(sql));
         return QStringLiteral("ORA-02291: integrity constraint (%1) violated - parent key not found")
-            .arg(targetTable(sql));
+            .arg(writtenTableName(sql));
     case SQLITE_CONSTRAINT_CHECK:
         return QStringLiteral("ORA-02290: check constraint (%1) violated")
             .arg(after(QStringLiteral("failed:")).toUpper());

@@ -25,7 +25,7 @@ bool oneOf(const SqlNode& n, std::initializer_list<const char*> words) {
 }
 
 // The arguments of a call's group, split at its top-level commas: [first, last] pairs.
-QList<QPair<qsizetype, qsizetype>> arguments(const SqlSeq& args) {
+QList<QPair<qsizetype, qsizetype>> argumentSpans(const SqlSeq& args) {
     QList<QPair<qsizetype, qsizetype>> out;
     qsizetype from = nextSignificant(args, -1);
     while (from >= 0) {
@@ -39,7 +39,7 @@ QList<QPair<qsizetype, qsizetype>> arguments(const SqlSeq& args) {
 }
 
 TFieldType firstKnown(const SqlSeq& args) {
-    for (const auto& [from, last] : arguments(args)) {
+    for (const auto& [from, last] : argumentSpans(args)) {
         const TFieldType t = expressionType(args, from, last);
         if (t != ftUnknown) return t;
     }

@@ -3,6 +3,7 @@
 #include "ConnectionPrivate.h"
 #include "PgCursor.h"
 #include "PgErrors.h"
+#include "PgTypes.h"
 #include "db/Clock.h"
 #include "db/Connection.h"
 #include "db/Cursor.h"
@@ -27,7 +28,7 @@ namespace {
 
 std::atomic<qint64> g_roundTrips{0};
 
-constexpr Oid kUnknown = 0, kBytea = 17, kInt8 = 20, kTimestamp = 1114, kNumeric = 1700;
+constexpr Oid kUnknown = 0; // the server infers the parameter's type
 
 PGconn* connect(const QString& address, const QString& password) {
     // The address is expanded as a connection string; a password given apart comes after it and wins.

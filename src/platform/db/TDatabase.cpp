@@ -12,7 +12,7 @@ namespace talvo::db {
 
 namespace {
 
-QList<TDatabase*>& registry() {
+QList<TDatabase*>& openDatabases() {
     static QList<TDatabase*> databases;
     return databases;
 }
@@ -22,12 +22,12 @@ std::atomic<quint64> generation{0};
 } // namespace
 
 TDatabase::TDatabase(QObject* parent) : QObject(parent) {
-    registry().append(this);
+    openDatabases().append(this);
     ++generation;
 }
 
 TDatabase::~TDatabase() {
-    registry().removeAll(this);
+    openDatabases().removeAll(this);
     ++generation;
     try {
         CloseDataSets();
@@ -37,7 +37,7 @@ TDatabase::~TDatabase() {
 }
 
 TDatabase* TDatabase::find(const QString& databaseName) {
-    for (TDatabase* db : registry())
+    for (TDatabase* db : openDatabases())
         if (db->m_databaseName == databaseName ||
             db->m_databaseName.compare(databaseName, Qt::CaseInsensitive) == 0)
             return db;
