@@ -1,6 +1,6 @@
 # Two entry points: `make run` (the reference host on the demo database) and `make test` (every test).
 # Both install what is missing, configure and build first. `make package` makes the Debian packages from
-# the run build (build/run/packages); `make test` checks them when they are there.
+# the run build (build/run/packages); `make test` makes them too and checks them.
 
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
@@ -21,16 +21,25 @@ comma := ,
 FUZZ_DIR := $(if $(filter address$(comma)undefined,$(FUZZ_SANITIZE)),build/fuzz,build/fuzz-$(subst $(comma),-,$(FUZZ_SANITIZE)))
 CMAKE_COMMON := -G Ninja -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 
-.PHONY: deps run test package bench load fuzz soak format clean
+.PHONY: deps deps-run run test package bench load fuzz soak format clean
 
 deps:
 	@bash scripts/install-deps.sh
 
-# Installed under /usr (as the packages are): the host looks for its plug-in where Debian keeps libraries.
-RUN_CONFIG := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+# Only what building and starting the host needs: a first `make run` on a new machine waits for no test tools.
+deps-run:
+	@bash scripts/install-deps.sh run
 
-$(RUN_DIR)/build.ninja: | deps
+# Installed under /usr (as the packages are): the host looks for its plug-in where Debian keeps libraries.
+# Built for a quick first build: a unity build without precompiled headers (a target's sources are batches
+# already), line tables for backtraces instead of full debug information, no tests.
+RUN_CONFIG := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DTALVO_TESTS=OFF -DTALVO_UNITY=ON \
+  -DTALVO_PCH=OFF '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG'
+
+# Configured again when this file changes, so an older run build takes the settings above.
+$(RUN_DIR)/build.ninja: Makefile | deps-run
 	cmake -S . -B $(RUN_DIR) $(CMAKE_COMMON) $(RUN_CONFIG)
+	@touch $@
 
 $(TEST_DIR)/build.ninja: | deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DTALVO_SANITIZE=ON
@@ -43,19 +52,18 @@ $(BENCH_DIR)/build.ninja: | deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Release -DTALVO_BENCH=ON
 
 # `make run` and `make bench` build only the programs they start; `make test` builds everything.
-run: deps $(RUN_DIR)/build.ninja
+run: deps-run $(RUN_DIR)/build.ninja
 	cmake --build $(RUN_DIR) -j $(JOBS) --target talvo-host talvo-sql
 	@bash scripts/run.sh $(RUN_DIR)
 
-# What the packages hold, from the run build (stripped by CPack), then the packages themselves. A run build
-# configured before the packages existed is brought to the /usr layout first.
+# What the packages hold, from the run build (stripped by CPack), then the packages themselves.
 package: deps $(RUN_DIR)/build.ninja
-	cmake -S . -B $(RUN_DIR) $(RUN_CONFIG) >/dev/null
 	cmake --build $(RUN_DIR) -j $(JOBS) --target talvo talvo-host talvo-sql talvo_package_docs
 	cd $(RUN_DIR) && cpack -G DEB
 	@ls -1 $(RUN_DIR)/packages/*.deb
 
-test: deps $(TEST_DIR)/build.ninja
+# The packages first: tests/packaging checks them.
+test: deps package $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 

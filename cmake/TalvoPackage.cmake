@@ -64,30 +64,36 @@ set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libtalvo${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
-    "Talvo commission and waybill plug-in - libraries\n"
-    "The plug-in module that adds the register of sales commission types and the printing of freight\n"
-    "waybills on dot-matrix forms to its host, and the shared libraries it and its host are built on:\n"
-    "values and formats, database access on SQLite and PostgreSQL, the widget layer, the report engine\n"
-    "and the dot-matrix print component.")
+# shlibs for the libraries' users, and ldconfig run by a trigger rather than by maintainer scripts (the
+# package's own postinst and postrm do nothing, so CPack writes none that call it).
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/runtime/triggers
+    ${CMAKE_SOURCE_DIR}/packaging/runtime/postinst ${CMAKE_SOURCE_DIR}/packaging/runtime/postrm)
+string(CONCAT CPACK_COMPONENT_RUNTIME_DESCRIPTION
+    "commission and waybill plug-in of Talvo - libraries\n"
+    "The plug-in module that adds the register of sales commission types and\n"
+    "the printing of freight waybills on dot-matrix forms to its host, and\n"
+    "the shared libraries it and its host are built on: values and formats,\n"
+    "database access on SQLite and PostgreSQL, the widget layer, the report\n"
+    "engine and the dot-matrix print component.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libtalvo-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "qt6-base-dev")
 set(CPACK_COMPONENT_DEV_DEPENDS runtime)
-set(CPACK_COMPONENT_DEV_DESCRIPTION
-    "Talvo commission and waybill plug-in - development files\n"
-    "Headers of the platform libraries and the host database library, their link names and the CMake\n"
-    "package (find_package(Talvo)) for building a host of the Talvo plug-in.")
+string(CONCAT CPACK_COMPONENT_DEV_DESCRIPTION
+    "commission and waybill plug-in of Talvo - development files\n"
+    "Headers of the platform libraries and the host database library, their\n"
+    "link names and the CMake package (find_package(Talvo)) for building a\n"
+    "host of the Talvo plug-in.")
 
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME talvo)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION misc)
 set(CPACK_COMPONENT_PROGRAMS_DEPENDS runtime)
-set(CPACK_COMPONENT_PROGRAMS_DESCRIPTION
-    "Talvo commission and waybill plug-in - reference host and tools\n"
-    "talvo-host opens a host database, loads the Talvo plug-in and opens its windows: commission types\n"
-    "and freight waybills. talvo-sql creates the host database with its demo data and runs statements\n"
-    "on it.")
+string(CONCAT CPACK_COMPONENT_PROGRAMS_DESCRIPTION
+    "commission and waybill plug-in of Talvo - reference host and tools\n"
+    "talvo-host opens a host database, loads the Talvo plug-in and opens its\n"
+    "windows: commission types and freight waybills. talvo-sql creates the\n"
+    "host database with its demo data and runs statements on it.")
 
 include(CPack)

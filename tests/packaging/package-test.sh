@@ -72,6 +72,7 @@ for program in talvo-host talvo-sql; do
     { echo "$program takes libtalvo_core from elsewhere: $(ldd "$root/usr/bin/$program" | grep libtalvo)"; exit 1; }
 done
 cd "$work"
+mkdir -p out
 "$root/usr/bin/talvo-sql" --init "$work/demo.db"
 "$root/usr/bin/talvo-sql" --db "$work/demo.db" "SELECT COUNT(*) FROM TALVO.V_FRETES_CTRC" | grep -Eq '[1-9]'
 "$root/usr/bin/talvo-host" --db "$work/demo.db" --script "$source/host/app/tour.script" \
