@@ -7,6 +7,7 @@
 #include "SideBySide.h"
 
 #include "search/C_PesquisaGlobal.h"
+#include "search/SearchCondition.h"
 
 #include "ConnectionPrivate.h"
 #include "db/Connection.h"
@@ -57,12 +58,14 @@ void createClients(db::Connection& connection) {
             .arg(kButcherEvery));
 }
 
-// The statement as the engine runs it, prepared once on the same connection (so with the dialect's own
-// functions), read 50 rows at a time: numbers as doubles, text as QString.
+// The statement the dialog sends (its word search folded, accents and capitals away on both sides) as the
+// engine runs it, prepared once on the same connection (so with the dialect's own functions), read 50 rows
+// at a time: numbers as doubles, text as QString.
 class RawFirstRows {
 public:
     explicit RawFirstRows(db::Connection& connection) : m_db(connection.d().db) {
-        const auto translated = db::SqlTranslator::translate(QString::fromUtf8(kStatement));
+        const auto translated =
+            db::SqlTranslator::translate(SearchCondition::foldWordSearch(QString::fromUtf8(kStatement)));
         require(translated->pieces.size() == 1, "one statement");
         const QByteArray sql = translated->pieces.first().toUtf8();
         require(sqlite3_prepare_v2(m_db, sql.constData(), -1, &m_stmt, nullptr) == SQLITE_OK, "raw prepare");
