@@ -4,7 +4,7 @@
 
 #include "data/U_Rotinas.h"
 #include "search/C_PesquisaGlobal.h"
-#include "shell/U_Library.h"
+#include "search/PesquisasGlobais.h"
 
 #include "db/TDataSet.h"
 #include "db/TField.h"
