@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 using namespace talvo;
 
@@ -163,7 +164,10 @@ void HostApp::start() {
     m_database->setDatabaseName(kHostDatabase);
     m_database->setHandle(m_connection.get());
 
-    m_mainWindow = vcl::TForm::Create<TF_Host>(*this, m_options.databasePath);
+    TF_Host::Commands commands{[this](bool modal) { tipoComissao(modal); }, [this] { openFreight(); },
+                               [this] { dbSync(); }, [this] { quit(); }};
+    m_mainWindow = vcl::TForm::Create<TF_Host>(std::move(commands), m_options.databasePath,
+                                               shownDatabaseName(m_options.databasePath));
     guarded([this] { m_plugin.load(m_options.pluginPath); });
     if (m_plugin.isLoaded()) dbSync();
 }

@@ -1,7 +1,5 @@
 #include "TF_Host.h"
 
-#include "HostApp.h"
-
 #include "db/Connection.h"
 #include "vcl/TButton.h"
 #include "vcl/TLabel.h"
@@ -10,9 +8,12 @@
 #include <QFont>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace talvo;
 
-TF_Host::TF_Host(HostApp& host, const QString& databasePath) : TForm(nullptr), m_host(host) {
+TF_Host::TF_Host(Commands commands, const QString& databasePath, const QString& shownDatabaseName)
+    : TForm(nullptr), m_commands(std::move(commands)) {
     setObjectName(QStringLiteral("F_Host"));
     setCaption(QStringLiteral("Talvo — host de referência"));
     resize(420, 300);
@@ -46,9 +47,9 @@ TF_Host::TF_Host(HostApp& host, const QString& databasePath) : TForm(nullptr), m
     L_Estado->setWordWrap(true);
     layout->addWidget(L_Estado);
     L_Estado->setToolTip(db::Connection::displayAddress(databasePath));
-    setPluginState(QStringLiteral("Base: %1").arg(HostApp::shownDatabaseName(databasePath)));
+    setPluginState(QStringLiteral("Base: %1").arg(shownDatabaseName));
     // Closing the main window ends the host.
-    connect(this, &TForm::OnClose, this, [this](vcl::TCloseAction&) { m_host.quit(); });
+    connect(this, &TForm::OnClose, this, [this](vcl::TCloseAction&) { m_commands.fecha(); });
 }
 
 void TF_Host::setPluginState(const QString& text) {
@@ -56,17 +57,17 @@ void TF_Host::setPluginState(const QString& text) {
 }
 
 void TF_Host::B_TipoComissaoClick() {
-    m_host.tipoComissao(true);
+    m_commands.abreTiposComissao(true);
 }
 
 void TF_Host::B_TipoComissaoNaoModalClick() {
-    m_host.tipoComissao(false);
+    m_commands.abreTiposComissao(false);
 }
 
 void TF_Host::B_FretesClick() {
-    m_host.openFreight();
+    m_commands.abreFretes();
 }
 
 void TF_Host::B_SincronizarClick() {
-    m_host.dbSync();
+    m_commands.sincroniza();
 }

@@ -1,7 +1,7 @@
 #include "commission/PesquisaCodigo.h"
 
 #include "search/C_PesquisaGlobal.h"
-#include "shell/U_Library.h"
+#include "search/PesquisasGlobais.h"
 
 #include "db/TQuery.h"
 

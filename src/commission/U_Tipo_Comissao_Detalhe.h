@@ -41,6 +41,11 @@ struct RecusaCriterio;
 // One commission type: its general data, the commission kinds its postings go to, its payment split and
 // financial data, and the tabs of criteria, bands and taxes that its method of apuration calls for. The
 // type fields are bound to the owning list window's data source; the window edits that row in place.
+//
+// Its members are defined by concern: the type record in U_Tipo_Comissao_Detalhe.cpp, the commission kinds
+// of its postings in _Especies, the criteria tabs and their row windows in _Criterios, the tax grid in
+// _GradeImpostos, the volume bands and indicator premiums in _Faixas, and the update statements of every
+// child dataset in _Atualizacoes.
 class TF_Tipo_Comissao_Detalhe : public TF_DetailGrid2 {
     Q_OBJECT
 public:
@@ -318,32 +323,28 @@ public Q_SLOTS:
     virtual void Q_Tipo_Comissao_VariavelBeforePost(talvo::db::TDataSet* dataSet);
 
 private:
-    // --- variable commission bands
-    void criaFaixas();
-    void regraBotoesVolume();
-    bool podeGravarTipo() const;
-    talvo::Variant idDoTipo() const;
-    void editaFaixaVolume(int baseCalculo, bool nova);
-    void confirmaExclusaoFaixa();
-    void excluiFaixaVolume();
-
+    // The type record (U_Tipo_Comissao_Detalhe.cpp).
     void criaConsultas();
     void criaGrades();
     void reabre(talvo::db::TQuery* query, bool comTipo);
     talvo::db::TField* campo(const QString& nome) const;
-    void buscaNome(const QString& tabela, const QString& retorno, const QString& chave,
-                   const QString& condicao, const QString& campoChave, const QString& campoNome);
-    void pesquisaEspecie(talvo::vcl::TDBEdit* edit, const QString& sql, int resultado, const QString& campo,
-                         void (TF_Tipo_Comissao_Detalhe::*saida)());
-    void teclaPesquisa(int key, talvo::vcl::TSpeedButton* botao);
+    talvo::Variant idDoTipo() const;
+    bool podeGravarTipo() const;
+    void gravaPrimeiro();
     void aplicaTravaMargem();
     void aplicaRegraGnre();
     void aplicaRegraFundersul();
     void aplicaModo();
     void setPopupItems(bool enabled);
 
-    // --- criteria and taxes
-    void criaAtualizacoes();
+    // The commission kinds of its postings (_Especies).
+    void buscaNome(const QString& tabela, const QString& retorno, const QString& chave,
+                   const QString& condicao, const QString& campoChave, const QString& campoNome);
+    void pesquisaEspecie(talvo::vcl::TDBEdit* edit, const QString& sql, int resultado, const QString& campo,
+                         void (TF_Tipo_Comissao_Detalhe::*saida)());
+    void teclaPesquisa(int key, talvo::vcl::TSpeedButton* botao);
+
+    // The criteria tabs and their row windows (_Criterios).
     void ligaCriterios();
     void criaJanelasCriterios();
     void liberaJanelasCriterios();
@@ -351,9 +352,21 @@ private:
     bool podeAdicionar() const;
     bool podeModificar() const;
     bool podeExcluir() const;
-    void gravaPrimeiro();
-    bool gravaTipoEmEdicao();
     void recusaCriterio(const RecusaCriterio& recusa, talvo::vcl::TForm* janela);
+
+    // The tax grid (_GradeImpostos).
+    void ligaImpostos();
+    bool gravaTipoEmEdicao();
+
+    // The volume bands and indicator premiums (_Faixas).
+    void regraBotoesVolume();
+    void editaFaixaVolume(int baseCalculo, bool nova);
+    void confirmaExclusaoFaixa();
+    void excluiFaixaVolume();
+
+    // The update statements (_Atualizacoes).
+    void criaAtualizacoes();
+    void criaFaixas();
 
     QString m_codigoDevolucao;
 };

@@ -7,7 +7,7 @@
 #include "data/U_Rotinas.h"
 #include "search/C_PesquisaGlobal.h"
 #include "search/C_PesquisaGlobal5.h"
-#include "shell/U_Library.h"
+#include "search/PesquisasGlobais.h"
 
 #include "core/Exception.h"
 #include "db/TDataSource.h"

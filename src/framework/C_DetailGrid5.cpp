@@ -29,7 +29,7 @@
 using namespace talvo;
 using namespace talvo::vcl;
 
-TF_DetailGrid5::TF_DetailGrid5(QWidget* owner) : TForm(owner) {
+TF_DetailGrid5::TF_DetailGrid5(QWidget* owner) : TDetailGridForm(owner) {
     buildControls();
     siLang_F_DetailGrid5 = CriaIdiomaDetalhe(this, QStringLiteral("siLang_F_DetailGrid5"), true);
 }
@@ -39,35 +39,13 @@ void TF_DetailGrid5::buildControls() {
     ui.setupUi(this);
     setBorderStyle(TBorderStyle::bsSingle);
     setPosition(TPosition::poScreenCenter);
-    Panel_ToolBar = ui.Panel_ToolBar;
-    Bevel_Panel = ui.Bevel_Panel;
-    Panel_TopToolBar = ui.Panel_TopToolBar;
-    ToolBar1 = ui.ToolBar1;
     Template_Separator1 = ui.Template_Separator1;
-    B_Novo = ui.B_Novo;
-    B_Grava = ui.B_Grava;
     Template_Separator2 = ui.Template_Separator2;
-    B_Sair = ui.B_Sair;
-
-    std::tie(PopupMenu1, Novo1, Grava1, N1, Sair1, PopupMenu2, Adiciona1, Modifica1, Exclui1) =
-        CriaMenusDetalhe(this, QKeySequence(Qt::Key_Return));
-    setPopupMenu(PopupMenu1);
+    takeControls(ui, QKeySequence(Qt::Key_Return));
 }
 
 void TF_DetailGrid5::ligaIdioma() {
     LigaIdiomaDetalhe(siLang_F_DetailGrid5);
-}
-
-void TF_DetailGrid5::lePermissoes() {
-    const TPermissoes p = TPermissoes::Le(this);
-    NO_Insert = p.NO_Insert;
-    NO_Update = p.NO_Update;
-    NO_Delete = p.NO_Delete;
-}
-
-void TF_DetailGrid5::habilitaNovo() {
-    B_Novo->setEnabled(!NO_Insert);
-    Novo1->setEnabled(!NO_Insert);
 }
 
 void TF_DetailGrid5::NovoRegistro(db::TQuery* MTable) {
@@ -78,17 +56,6 @@ void TF_DetailGrid5::NovoRegistro(db::TQuery* MTable) {
     MainTable = MTable;
     SaveObjectsNow = false;
     Novo();
-    ShowModal();
-    CancelaEstadoEdicao(MainTable);
-}
-
-void TF_DetailGrid5::AlteraRegistro(db::TQuery* MTable) {
-    MainTable = MTable;
-    lePermissoes();
-    m_viewMode.restoreShowHandler(this);
-    habilitaNovo();
-    SaveObjectsNow = NO_Update;
-    Altera();
     ShowModal();
     CancelaEstadoEdicao(MainTable);
 }
@@ -131,15 +98,6 @@ void TF_DetailGrid5::Novo() {
     MainTable->Insert();
 }
 
-void TF_DetailGrid5::Altera() {
-    if (MainTable->State() == db::dsBrowse) MainTable->Edit();
-}
-
-void TF_DetailGrid5::Cancela() {
-    CancelaEstadoEdicao(MainTable);
-    MainTable->CancelUpdates();
-}
-
 void TF_DetailGrid5::Grava() {
     AplicaEmTransacao(MainTable, false, OnCommit, [this] { Altera(); });
 }
@@ -173,13 +131,6 @@ void TF_DetailGrid5::FormShow() {
     if (FirstTabField && FirstTabField->isEnabled() && FirstTabField->isVisible()) FirstTabField->setFocus();
 }
 
-void TF_DetailGrid5::FormActivate() {
-    if (!SaveObjectsNow) return;
-    if (!isVisible()) Show();
-    m_viewMode.enter(this, B_Sair, Sair1);
-    SaveObjectsNow = false;
-}
-
 void TF_DetailGrid5::FormClose(TCloseAction& action) {
     if (!MainTable || NO_Update) return;
     if (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert) ExecutaOnExit();
@@ -190,10 +141,6 @@ void TF_DetailGrid5::FormClose(TCloseAction& action) {
                    TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo, TMsgDlgBtn::mbCancel});
     RespondeFechamento(
         this, answer, action, [this] { Grava(); }, [this] { Cancela(); });
-}
-
-void TF_DetailGrid5::FormKeyPress(QChar& key) {
-    DetailFormKeyPress(this, key);
 }
 
 void TF_DetailGrid5::B_NovoClick() {
@@ -208,20 +155,4 @@ void TF_DetailGrid5::B_GravaClick() {
     ExecutaOnExit();
     Grava();
     Close();
-}
-
-void TF_DetailGrid5::B_SairClick() {
-    Close();
-}
-
-void TF_DetailGrid5::Novo1Click() {
-    emit B_Novo->Click();
-}
-
-void TF_DetailGrid5::Grava1Click() {
-    emit B_Grava->Click();
-}
-
-void TF_DetailGrid5::Sair1Click() {
-    emit B_Sair->Click();
 }

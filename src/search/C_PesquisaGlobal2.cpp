@@ -20,36 +20,20 @@
 using namespace talvo;
 using namespace talvo::vcl;
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* owner) : TForm(owner) {
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* owner) : TWordSearchForm(owner) {
     Ui::TF_PesquisaGlobal2 ui;
     ui.setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
     setPosition(TPosition::poScreenCenter);
-    B_OK = ui.B_OK;
-    B_Cancela = ui.B_Cancela;
+    takeSearchControls(ui, SearchCondition::Operators);
     B_Tabela = ui.B_Tabela;
-    Panel_Pesquisa = ui.Panel_Pesquisa;
-    ComboBox1 = ui.ComboBox1;
-    ComboBox2 = ui.ComboBox2;
-    ComboBox2->setItems(SearchCondition::Operators);
-    Word_Search = ui.Word_Search;
     B_Pesquisar = ui.B_Pesquisar;
-    RadioButton1 = ui.RadioButton1;
-    RadioButton2 = ui.RadioButton2;
-    RadioButton3 = ui.RadioButton3;
     DBGrid1 = ui.DBGrid1;
     SearchDialogWiring::setUpGrid(DBGrid1);
 
     std::tie(Query, DataSource1) = SearchDialogWiring::createData(this);
 
-    std::tie(PopupMenu1, Pesquisar1, OK1, Cancela1, PopupMenu2, Localizar1) =
-        SearchDialogWiring::createMenus(this, {"Pesquisar1", "&Pesquisar"}, {"Localizar1", "&Localizar"});
-    setPopupMenu(PopupMenu1);
-    setControlPopupMenu(Word_Search, PopupMenu2);
-}
-
-SearchCondition::CaseMode TF_PesquisaGlobal2::caseMode() const {
-    return SearchQuery::caseMode(RadioButton2, RadioButton3);
+    std::tie(Pesquisar1, Localizar1) = criaMenus({"Pesquisar1", "&Pesquisar"}, {"Localizar1", "&Localizar"});
 }
 
 Variant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
@@ -73,14 +57,6 @@ void TF_PesquisaGlobal2::FormShow() {
     if (Word_Search->isVisible() && Word_Search->isEnabled()) Word_Search->SetFocus();
 }
 
-void TF_PesquisaGlobal2::B_OKClick() {
-    setModalResult(mrOk);
-}
-
-void TF_PesquisaGlobal2::B_CancelaClick() {
-    setModalResult(mrCancel);
-}
-
 void TF_PesquisaGlobal2::B_PesquisarClick() {
     SearchQuery::search(Query, ComboBox1->Text(), ComboBox2->Text(), Word_Search->Text(), caseMode());
 }
@@ -95,14 +71,6 @@ void TF_PesquisaGlobal2::DBGrid1TitleClick(TColumn* column) {
 
 void TF_PesquisaGlobal2::Pesquisar1Click() {
     B_PesquisarClick();
-}
-
-void TF_PesquisaGlobal2::OK1Click() {
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal2::Cancela1Click() {
-    B_CancelaClick();
 }
 
 void TF_PesquisaGlobal2::Localizar1Click() {

@@ -33,35 +33,19 @@ bool AceitaLinhaUnica(db::TQuery* query) {
     return true;
 }
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner) : TForm(owner) {
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* owner) : TWordSearchForm(owner) {
     Ui::TF_PesquisaGlobal5 ui;
     ui.setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal5"));
     setPosition(TPosition::poScreenCenter);
-    B_OK = ui.B_OK;
-    B_Cancela = ui.B_Cancela;
+    takeSearchControls(ui, SearchCondition::Operators5);
     B_Localizar = ui.B_Localizar;
-    Panel_Pesquisa = ui.Panel_Pesquisa;
-    ComboBox1 = ui.ComboBox1;
-    ComboBox2 = ui.ComboBox2;
-    ComboBox2->setItems(SearchCondition::Operators5);
-    Word_Search = ui.Word_Search;
-    RadioButton1 = ui.RadioButton1;
-    RadioButton2 = ui.RadioButton2;
-    RadioButton3 = ui.RadioButton3;
     DBGrid1 = ui.DBGrid1;
     SearchDialogWiring::setUpGrid(DBGrid1);
 
     std::tie(Query, DataSource1) = SearchDialogWiring::createData(this);
 
-    std::tie(PopupMenu1, Localizar1, OK1, Cancela1, PopupMenu2, Localizar2) =
-        SearchDialogWiring::createMenus(this, {"Localizar1", "&Localizar"}, {"Localizar2", "Localizar"});
-    setPopupMenu(PopupMenu1);
-    setControlPopupMenu(Word_Search, PopupMenu2);
-}
-
-SearchCondition::CaseMode TF_PesquisaGlobal5::caseMode() const {
-    return SearchQuery::caseMode(RadioButton2, RadioButton3);
+    std::tie(Localizar1, Localizar2) = criaMenus({"Localizar1", "&Localizar"}, {"Localizar2", "Localizar"});
 }
 
 Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
@@ -116,14 +100,6 @@ void TF_PesquisaGlobal5::QueryAfterOpen(db::TDataSet* dataSet) {
     }
 }
 
-void TF_PesquisaGlobal5::B_OKClick() {
-    setModalResult(mrOk);
-}
-
-void TF_PesquisaGlobal5::B_CancelaClick() {
-    setModalResult(mrCancel);
-}
-
 void TF_PesquisaGlobal5::B_LocalizarClick() {
     SearchQuery::search(Query, ComboBox1->Text(), ComboBox2->Text(), Word_Search->Text(), caseMode());
     if (AceitaLinhaUnica(Query)) B_OKClick();
@@ -144,14 +120,6 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(TColumn* column) {
 void TF_PesquisaGlobal5::Localizar1Click() {
     B_LocalizarClick();
     if (isVisible()) DBGrid1->setFocus();
-}
-
-void TF_PesquisaGlobal5::OK1Click() {
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal5::Cancela1Click() {
-    B_CancelaClick();
 }
 
 void TF_PesquisaGlobal5::Localizar2Click() {

@@ -35,22 +35,13 @@ const QString kSel = QStringLiteral("SEL");
 const QColor kSelecionada(10, 36, 106);
 } // namespace
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : TForm(owner) {
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : TWordSearchForm(owner) {
     Ui::TF_PesquisaGlobal5Report ui;
     ui.setupUi(this);
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     setPosition(TPosition::poScreenCenter);
-    B_OK = ui.B_OK;
-    B_Cancela = ui.B_Cancela;
+    takeSearchControls(ui, SearchCondition::Operators5);
     B_Localizar = ui.B_Localizar;
-    Panel_Pesquisa = ui.Panel_Pesquisa;
-    ComboBox1 = ui.ComboBox1;
-    ComboBox2 = ui.ComboBox2;
-    ComboBox2->setItems(SearchCondition::Operators5);
-    Word_Search = ui.Word_Search;
-    RadioButton1 = ui.RadioButton1;
-    RadioButton2 = ui.RadioButton2;
-    RadioButton3 = ui.RadioButton3;
     pnlAtivo = ui.pnlAtivo;
     chkAtivos = ui.chkAtivos;
     chkInativos = ui.chkInativos;
@@ -71,10 +62,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : TForm(owner
     Query->setCachedUpdates(true);
     Query->setUpdateObject(UpdateSQL1);
 
-    std::tie(PopupMenu1, Localizar1, OK1, Cancela1, PopupMenu2, Localizar2) =
-        SearchDialogWiring::createMenus(this, {"Localizar1", "&Localizar"}, {"Localizar2", "Localizar"});
-    setPopupMenu(PopupMenu1);
-    setControlPopupMenu(Word_Search, PopupMenu2);
+    std::tie(Localizar1, Localizar2) = criaMenus({"Localizar1", "&Localizar"}, {"Localizar2", "Localizar"});
 
     // Column 0 is the mark (a check box, the only column the user edits), then nine data columns, then
     // the hidden active column.
@@ -90,10 +78,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* owner) : TForm(owner
     grdAtivo = grdPesquisaDBTableView1->CreateColumn(QStringLiteral("grdAtivo"));
     grdAtivo->setEditing(false);
     grdAtivo->setVisible(false);
-}
-
-SearchCondition::CaseMode TF_PesquisaGlobal5Report::caseMode() const {
-    return SearchQuery::caseMode(RadioButton2, RadioButton3);
 }
 
 bool TF_PesquisaGlobal5Report::linhaInativa(int record) const {
@@ -188,14 +172,6 @@ void TF_PesquisaGlobal5Report::FormShow() {
     B_LocalizarClick();
 }
 
-void TF_PesquisaGlobal5Report::B_OKClick() {
-    setModalResult(mrOk);
-}
-
-void TF_PesquisaGlobal5Report::B_CancelaClick() {
-    setModalResult(mrCancel);
-}
-
 void TF_PesquisaGlobal5Report::B_LocalizarClick() {
     const bool ativoVisivel = !parametrosPesquisa.nomeCampoAtivo.isEmpty();
     if (ativoVisivel && !chkAtivos->Checked() && !chkInativos->Checked()) {
@@ -278,14 +254,6 @@ void TF_PesquisaGlobal5Report::grdPesquisaDBTableView1CustomDrawCell(TcxGridDBCo
 void TF_PesquisaGlobal5Report::Localizar1Click() {
     B_LocalizarClick();
     if (isVisible()) grdPesquisaDBTableView1->setFocus();
-}
-
-void TF_PesquisaGlobal5Report::OK1Click() {
-    B_OKClick();
-}
-
-void TF_PesquisaGlobal5Report::Cancela1Click() {
-    B_CancelaClick();
 }
 
 void TF_PesquisaGlobal5Report::Localizar2Click() {

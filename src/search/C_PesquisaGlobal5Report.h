@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search/C_PesquisaGlobal.h"
+#include "search/WordSearchForm.h"
 
 #include <QStringList>
 
@@ -34,7 +35,7 @@ struct TParametrosPesquisa {
 // Search dialog with marking: the search of TF_PesquisaGlobal5 over a grid pack view whose rows can be
 // marked in a check box column (first column SEL) and restricted to active or inactive ones, inactive rows
 // drawn in red; returns the chosen rows' values.
-class TF_PesquisaGlobal5Report : public talvo::vcl::TForm {
+class TF_PesquisaGlobal5Report : public TWordSearchForm {
     Q_OBJECT
 public:
     static constexpr int DataColumns = 9;
@@ -45,21 +46,10 @@ public:
     std::optional<QStringList> Open();
 
     TParametrosPesquisa parametrosPesquisa;
-    talvo::db::TQuery* Query;
     int Tag = 0;
 
-    talvo::db::TDataSource* DataSource1;
     talvo::db::TUpdateSQL* UpdateSQL1;
-    talvo::vcl::TSpeedButton* B_OK;
-    talvo::vcl::TSpeedButton* B_Cancela;
     talvo::vcl::TSpeedButton* B_Localizar;
-    talvo::vcl::TPanel* Panel_Pesquisa;
-    talvo::vcl::TComboBox* ComboBox1;
-    talvo::vcl::TComboBox* ComboBox2;
-    talvo::vcl::TEdit* Word_Search;
-    talvo::vcl::TRadioButton* RadioButton1;
-    talvo::vcl::TRadioButton* RadioButton2;
-    talvo::vcl::TRadioButton* RadioButton3;
     talvo::vcl::TPanel* pnlAtivo;
     talvo::vcl::TCheckBox* chkAtivos;
     talvo::vcl::TCheckBox* chkInativos;
@@ -72,22 +62,15 @@ public:
     talvo::vcl::TSpeedButton* btnSelecionarTodos;
     talvo::vcl::TSpeedButton* btnDesmarcarTodos;
     talvo::vcl::TSpeedButton* btnInverterSelecao;
-    talvo::vcl::TPopupMenu* PopupMenu1;
     talvo::vcl::TMenuItem* Localizar1;
-    talvo::vcl::TMenuItem* OK1;
-    talvo::vcl::TMenuItem* Cancela1;
-    talvo::vcl::TPopupMenu* PopupMenu2;
     talvo::vcl::TMenuItem* Localizar2;
 
-    SearchCondition::CaseMode caseMode() const;
     // Whether a record of the view is drawn as inactive (red): the active panel is in use and the
     // record's active column does not read "1".
     bool linhaInativa(int record) const;
 
 public Q_SLOTS:
     virtual void FormShow();
-    virtual void B_OKClick();
-    virtual void B_CancelaClick();
     virtual void B_LocalizarClick();
     virtual void Word_SearchChange();
     virtual void chkAtivosClick();
@@ -100,8 +83,6 @@ public Q_SLOTS:
     virtual void btnDesmarcarTodosClick();
     virtual void btnInverterSelecaoClick();
     virtual void Localizar1Click();
-    virtual void OK1Click();
-    virtual void Cancela1Click();
     virtual void Localizar2Click();
 
 private:

@@ -6,9 +6,9 @@
 #include "search/C_PesquisaGlobal2.h"
 #include "search/C_PesquisaGlobal5.h"
 #include "search/C_PesquisaGlobal5Report.h"
+#include "search/PesquisasGlobais.h"
 #include "data/U_Datamodule_Library.h"
 #include "shell/U_Erro.h"
-#include "shell/U_Library.h"
 #include "vcl/PackTexts.h"
 #include "vcl/TApplication.h"
 

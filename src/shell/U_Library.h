@@ -1,12 +1,9 @@
 #pragma once
 
+#include "search/PesquisasGlobais.h"
+
 #include <QDateTime>
 #include <QPointer>
-
-class TF_PesquisaGlobal;
-class TF_PesquisaGlobal2;
-class TF_PesquisaGlobal5;
-class TF_PesquisaGlobal5Report;
 
 namespace talvo::db {
 class Connection;
@@ -34,13 +31,6 @@ bool LibraryLoaded();
 
 // Whether the local clock lies within three hours of the server's, both at whole seconds.
 bool RelogioDentroDaTolerancia(const QDateTime& servidor, const QDateTime& local);
-
-// The library-wide search dialogs, created at load and released by LibExit. Business windows use these and
-// never create their own.
-extern TF_PesquisaGlobal* F_PesquisaGlobal;
-extern TF_PesquisaGlobal2* F_PesquisaGlobal2;
-extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
-extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;
 
 // The last commission type list window opened (modelessly, or the modal one while it is shown).
 extern QPointer<talvo::vcl::TForm> F_Tipo_Comissao;
