@@ -659,6 +659,18 @@ std::unique_ptr<Cursor> Connection::query(const QString& sql, const BoundParams&
     return openCursor(*m_d, run.statement, run.values);
 }
 
+bool ConnectionPrivate::othersChangedDatabase() {
+    sqlite3_stmt* stmt = nullptr;
+    qint64 version = -2;
+    if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        version = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    const bool changed = version != dataVersion || version == -2;
+    dataVersion = version;
+    return changed;
+}
+
 std::vector<std::unique_ptr<Cursor>> Connection::queryAll(const QList<QPair<QString, BoundParams>>& queries) {
     const SqlTarget target = m_d->pg ? SqlTarget::PostgreSQL : SqlTarget::SQLite;
     std::vector<PgSession::Query> runs;
@@ -677,6 +689,8 @@ std::vector<std::unique_ptr<Cursor>> Connection::queryAll(const QList<QPair<QStr
 }
 
 std::unique_ptr<Cursor> Connection::sessionQuery(const QString& sql, const BoundParams& params) {
+    // What another session changed: announced by the server, or told by the file's version.
+    if (m_d->pg ? m_d->pg->sessionReadsChanged() : m_d->othersChangedDatabase()) m_d->kept.clear();
     const QString key = keptKey(sql, params);
     if (const auto it = m_d->kept.constFind(key); it != m_d->kept.constEnd()) return keptCursor(**it);
     auto cursor = query(sql, params);

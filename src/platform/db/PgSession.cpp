@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cstring>
 
 namespace talvo::db {
 
@@ -135,7 +136,7 @@ PgSession::PgSession(const QString& address, const QString& password)
     PgResult setup(exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO, YMD'; "
                         "SET intervalstyle = 'postgres'; SET extra_float_digits = 1; "
                         "SET bytea_output = 'hex'; SET search_path = pg_catalog, public, pg_temp; "
-                        "SET lock_timeout = '30s'"));
+                        "SET lock_timeout = '30s'; LISTEN talvo_session_reads"));
     if (!setup.ok()) throw pgErrorFrom(pgErrorFields(setup.get(), handle()), QStringLiteral("SET"));
     if (!zone.isEmpty()) {
         const char* values[] = {zone.constData()};
@@ -143,6 +144,17 @@ PgSession::PgSession(const QString& address, const QString& password)
             execParams("SELECT set_config('TimeZone', $1, false)", 1, nullptr, values, nullptr, nullptr, 0));
     }
     installPgSupport(*this);
+}
+
+bool PgSession::sessionReadsChanged() {
+    // What arrived meanwhile, read without asking the server anything.
+    PQconsumeInput(handle());
+    bool changed = false;
+    while (PGnotify* notice = PQnotifies(handle())) {
+        changed = changed || std::strcmp(notice->relname, "talvo_session_reads") == 0;
+        PQfreemem(notice);
+    }
+    return changed;
 }
 
 PgSession::~PgSession() {

@@ -2,6 +2,8 @@
 
 #include "db/StatementTrace.h"
 
+#include <QTemporaryDir>
+
 using namespace talvo;
 using namespace talvo::db;
 
@@ -86,6 +88,31 @@ TEST_P(SessionQuery, IsReadAgainAfterWhatMayChangeIt) {
         onServer() ? "UPDATE talvo_fis.empresa SET razao_social = 'Pelo script' WHERE codigo_empresa = 1"
                    : "UPDATE TALVO_FIS__EMPRESA SET RAZAO_SOCIAL = 'Pelo script' WHERE CODIGO_EMPRESA = 1");
     EXPECT_EQ(company(), "Pelo script");
+}
+
+// What another session changes is read anew: on a server once the change is announced (the host database
+// announces changes to rights, companies and configuration), on a file once another connection wrote it.
+TEST_P(SessionQuery, IsReadAgainAfterAnotherSessionChangedIt) {
+    QTemporaryDir folder;
+    std::unique_ptr<Connection> own, other;
+    if (onServer()) {
+        conn->execNative(R"(CREATE FUNCTION talvo.avisa() RETURNS trigger LANGUAGE plpgsql AS
+                              $$ BEGIN PERFORM pg_notify('talvo_session_reads', ''); RETURN NULL; END $$;
+                            CREATE TRIGGER avisa AFTER UPDATE ON talvo_fis.empresa
+                              FOR EACH STATEMENT EXECUTE FUNCTION talvo.avisa();)");
+        other = Connection::open(serverAddress);
+    } else {
+        own = Connection::open(folder.filePath("sessoes.db"));
+        own->execNative(
+            "CREATE TABLE TALVO_FIS__EMPRESA(CODIGO_EMPRESA NUMBER PRIMARY KEY, RAZAO_SOCIAL TEXT); "
+            "INSERT INTO TALVO_FIS__EMPRESA VALUES (1, 'Frigorífico Serra Azul');");
+        conn = std::move(own);
+        other = Connection::open(folder.filePath("sessoes.db"));
+    }
+    EXPECT_EQ(company(), QString::fromUtf8("Frigorífico Serra Azul"));
+    other->execute("update talvo_fis.empresa set razao_social = 'Outra sessão' where codigo_empresa = 1");
+    EXPECT_EQ(company(), QString::fromUtf8("Outra sessão"));
+    EXPECT_EQ(company(), QString::fromUtf8("Outra sessão"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SessionQuery, bothEngines(),

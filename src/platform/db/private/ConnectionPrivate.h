@@ -99,6 +99,9 @@ struct ConnectionPrivate {
     QString callStatement;
     // What the session reads once, by statement text and values (Connection::sessionQuery).
     QHash<QString, std::shared_ptr<const KeptResult>> kept;
+    qint64 dataVersion = -1; // the file's as this connection last saw it (PRAGMA data_version)
+    // Whether another connection committed a change to the database file since this was last asked.
+    bool othersChangedDatabase();
 
     ~ConnectionPrivate();
 

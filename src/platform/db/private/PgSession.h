@@ -72,6 +72,10 @@ public:
     // Runs a script of native statements as it stands (simple protocol).
     void execNative(const QString& script);
 
+    // Whether a session announced (NOTIFY talvo_session_reads) a change to what sessions read once, since
+    // this was last asked: the host database announces changes to rights, companies and configuration.
+    bool sessionReadsChanged();
+
     void begin();
     void commit();
     void rollback();
