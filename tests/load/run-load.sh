@@ -13,9 +13,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 host=$1 plugin=$2 work=$3 cluster=$4
 desktops=${LOAD_DESKTOPS:-1 50}
 seconds=${LOAD_SECONDS:-120}
-# One desktop alone makes a save every 15 s or so: its phase runs long enough for some 40 saves, so that
+# One desktop alone makes a save every 17 s or so: its phase runs long enough for some 45 saves, so that
 # its 95th percentile is not merely its slowest save.
-single_seconds=${LOAD_SINGLE_SECONDS:-660}
+single_seconds=${LOAD_SINGLE_SECONDS:-780}
 think=${LOAD_THINK:-2 5}
 delay=${LOAD_DELAY_MS:-20}
 sql=$(dirname "$host")/talvo-sql
