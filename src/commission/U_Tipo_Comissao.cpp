@@ -8,7 +8,11 @@
 #include "data/U_Rotinas.h"
 
 #include "core/Exception.h"
+#include "db/Connection.h"
+#include "db/Cursor.h"
+#include "db/EDatabaseError.h"
 #include "db/TDataSource.h"
+#include "db/TDatabase.h"
 #include "db/TQuery.h"
 #include "db/TUpdateSQL.h"
 #include "vcl/Dialogs.h"
@@ -26,6 +30,23 @@
 using namespace talvo;
 
 namespace {
+
+// The lookups of a validation in one exchange with the database, each as BuscaCampo makes it.
+QList<Variant> buscaCampos(const QList<PedidoDeBusca>& pedidos) {
+    QList<QPair<QString, db::BoundParams>> consultas;
+    for (const PedidoDeBusca& p : pedidos) {
+        QString sql = QStringLiteral("SELECT ") + p.campoRetorno + QStringLiteral(" FROM ") + p.tabela +
+                      QStringLiteral(" WHERE ") + p.campoChave + QStringLiteral(" = :1");
+        if (!p.condicao.isEmpty()) sql += QStringLiteral("\nAND (") + p.condicao + QStringLiteral(")");
+        consultas.append({sql, {{QStringLiteral("1"), Variant(p.valorChave.asString())}}});
+    }
+    db::TDatabase* database = db::TDatabase::find(QStringLiteral("Data_Base"));
+    if (!database) throw db::EDatabaseError(QStringLiteral("Database 'Data_Base' not found"));
+    QList<Variant> valores;
+    for (const auto& cursor : database->connection().queryAll(consultas))
+        valores << (cursor->next() ? cursor->value(0) : Variant());
+    return valores;
+}
 
 // Every kind, company and title kind is outer-joined, so a type whose kind is missing still lists.
 // The Fundersul column holds the kind's code as the detail window writes it, so ESF joins on the code.
@@ -257,7 +278,7 @@ void TF_Tipo_Comissao::Q_Tipo_ComissaoAfterInsert(db::TDataSet* dataSet) {
 
 void TF_Tipo_Comissao::Q_Tipo_ComissaoBeforePost(db::TDataSet* dataSet) {
     RegistroNaConsulta registro(dataSet, F_Tipo_Comissao_Detalhe);
-    ValidacaoTipoComissao validacao(registro, BuscaCampo);
+    ValidacaoTipoComissao validacao(registro, BuscaCampo, buscaCampos);
     const std::optional<RecusaTipoComissao> recusa = validacao.valida();
     if (!recusa) return;
     vcl::MessageDlg(recusa->mensagem, recusa->tipo, {vcl::TMsgDlgBtn::mbOK});

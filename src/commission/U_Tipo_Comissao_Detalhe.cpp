@@ -276,6 +276,8 @@ void TF_Tipo_Comissao_Detalhe::criaConsultas() {
     };
     Q_empresa = consulta("Q_empresa", kEmpresas);
     Q_empresaLocal = consulta("Q_empresaLocal", kEmpresas);
+    Q_empresa->setKeptForSession(true);
+    Q_empresaLocal->setKeptForSession(true);
     DS_empresa = fonte("DS_empresa", Q_empresa);
     DS_empresaLocal = fonte("DS_empresaLocal", Q_empresaLocal);
     qryMetas = consulta("qryMetas", kMetas);

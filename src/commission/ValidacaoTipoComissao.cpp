@@ -27,6 +27,32 @@ bool mesmoValor(const Variant& a, const Variant& b) {
     return a == b;
 }
 
+QString chaveDaBusca(const PedidoDeBusca& p) {
+    return QStringList{p.tabela,
+                       p.campoRetorno,
+                       p.campoChave,
+                       p.condicao,
+                       QString::number(static_cast<int>(p.valorChave.type())),
+                       p.valorChave.asString()}
+        .join(QLatin1Char('\x1f'));
+}
+
+// The title kind's lookup, when the record names one.
+std::optional<PedidoDeBusca> pedidoTituloCliente(const Variant& codigo) {
+    if (codigo.asString().isEmpty()) return std::nullopt;
+    return PedidoDeBusca{QStringLiteral("TALVO_FIN.especie_titulo"),
+                         QStringLiteral("Sequencial_Especie_titulo"), kCodigo, QString(), codigo};
+}
+
+// The graphic account's kind: its operation, then its number among the demonstrative kinds.
+PedidoDeBusca pedidoOperacaoConta(const Variant& codigo) {
+    return {kEspecieComissao, QStringLiteral("operacao"), kCodigo, QString(), codigo};
+}
+PedidoDeBusca pedidoSequencialConta(const Variant& codigo) {
+    return {QStringLiteral("TALVO_FIN.ESPECIE_COMISSAO"), QStringLiteral("SEQUENCIAL_ESPECIE_COMISSAO"),
+            kCodigo, QStringLiteral("operacao = 'M'"), codigo};
+}
+
 RecusaTipoComissao recusa(const QString& mensagem, TMsgDlgType tipo, const QString& aba,
                           const QString& foco) {
     return RecusaTipoComissao{mensagem, tipo, aba, foco};
@@ -48,6 +74,7 @@ struct ValidacaoTipoComissao::Especie {
 
 std::optional<RecusaTipoComissao> ValidacaoTipoComissao::valida() {
     if (auto r = descricao()) return r;
+    antecipaBuscas();
     especieTituloCliente();
     if (auto r = boletoCliente()) return r;
     if (auto r = especiesLancamento()) return r;
@@ -68,12 +95,32 @@ std::optional<RecusaTipoComissao> ValidacaoTipoComissao::descricao() {
                   TMsgDlgType::mtWarning, {}, QStringLiteral("DBEdit2"));
 }
 
+void ValidacaoTipoComissao::antecipaBuscas() {
+    if (!m_buscas) return;
+    QList<PedidoDeBusca> pedidos;
+    if (auto titulo = pedidoTituloCliente(m_registro.valor(QStringLiteral("CODIGO_ESPECIE"))))
+        pedidos << *titulo;
+    for (const Especie& e : especiesDeLancamento())
+        pedidos << pedidoDaEspecie(e);
+    if (const Variant conta = m_registro.valor(QStringLiteral("CODIGO_ESPECIE_CONTA_GRAFICA"));
+        !conta.isNull())
+        pedidos << pedidoOperacaoConta(conta) << pedidoSequencialConta(conta);
+    pedidos << pedidoDaEspecie(especieEstornoGnre());
+    const QList<Variant> valores = m_buscas(pedidos);
+    for (qsizetype i = 0; i < pedidos.size() && i < valores.size(); ++i)
+        m_antecipadas.insert(chaveDaBusca(pedidos[i]), valores[i]);
+}
+
+Variant ValidacaoTipoComissao::busca(const PedidoDeBusca& p) {
+    const auto antecipada = m_antecipadas.constFind(chaveDaBusca(p));
+    if (antecipada != m_antecipadas.constEnd()) return *antecipada;
+    return m_busca(p.tabela, p.campoRetorno, p.campoChave, p.condicao, p.valorChave);
+}
+
 void ValidacaoTipoComissao::especieTituloCliente() {
-    const Variant codigo = m_registro.valor(QStringLiteral("CODIGO_ESPECIE"));
     Variant sequencial;
-    if (!codigo.asString().isEmpty())
-        sequencial = m_busca(QStringLiteral("TALVO_FIN.especie_titulo"),
-                             QStringLiteral("Sequencial_Especie_titulo"), kCodigo, QString(), codigo);
+    if (auto pedido = pedidoTituloCliente(m_registro.valor(QStringLiteral("CODIGO_ESPECIE"))))
+        sequencial = busca(*pedido);
     m_registro.define(QStringLiteral("SEQ_ESPECIE_TIT_MARCHANT"), sequencial);
 }
 
@@ -100,16 +147,22 @@ std::optional<RecusaTipoComissao> ValidacaoTipoComissao::boletoCliente() {
         TMsgDlgType::mtInformation, kFinanceiro, QStringLiteral("CBGeraBoletoCliente"));
 }
 
-std::optional<RecusaTipoComissao> ValidacaoTipoComissao::converte(const Especie& e) {
+// The kind's lookup: by the code typed, or the kind of code 0 when the edit is empty and may be.
+PedidoDeBusca ValidacaoTipoComissao::pedidoDaEspecie(const Especie& e) const {
     const bool digitado = e.condicaoVazia.isEmpty() || !m_registro.textoDoControle(e.edit).isEmpty();
+    if (!digitado) return {kEspecieComissao, kSequencial, kCodigo, e.condicaoVazia, Variant(0.0)};
     const Variant codigo = m_registro.valor(e.campoCodigo);
     const Variant chave = codigo.isNull() || codigo.asString().isEmpty() ? Variant(0.0) : codigo;
+    return {kEspecieComissao, kSequencial, kCodigo, e.condicaoDigitada, chave};
+}
+
+std::optional<RecusaTipoComissao> ValidacaoTipoComissao::converte(const Especie& e) {
+    const bool digitado = e.condicaoVazia.isEmpty() || !m_registro.textoDoControle(e.edit).isEmpty();
+    const Variant sequencial = busca(pedidoDaEspecie(e));
     if (!digitado) {
-        m_registro.define(e.coluna,
-                          m_busca(kEspecieComissao, kSequencial, kCodigo, e.condicaoVazia, Variant(0.0)));
+        m_registro.define(e.coluna, sequencial);
         return std::nullopt;
     }
-    const Variant sequencial = m_busca(kEspecieComissao, kSequencial, kCodigo, e.condicaoDigitada, chave);
     if (!sequencial.isNull()) {
         m_registro.define(e.coluna, sequencial);
         return std::nullopt;
@@ -119,8 +172,8 @@ std::optional<RecusaTipoComissao> ValidacaoTipoComissao::converte(const Especie&
     return recusa(e.erro, TMsgDlgType::mtError, e.aba ? kParametros : QString(), e.edit);
 }
 
-std::optional<RecusaTipoComissao> ValidacaoTipoComissao::especiesLancamento() {
-    const Especie especies[] = {
+QList<ValidacaoTipoComissao::Especie> ValidacaoTipoComissao::especiesDeLancamento() {
+    return {
         {"DBEdit1", "CODIGO_ESPECIE_COMISSAO", "SEQUENCIAL_ESPECIE_COMISSAO", kCreditoVisivel, kCredito,
          semVisibilidade("Fixa"), false},
         {"DBEdit10", "CODIGO_ESPECIE_VARIAVEL", "ESPECIE_COMISSAO_VARIAVEL", kCreditoVisivel, kCredito,
@@ -142,7 +195,10 @@ std::optional<RecusaTipoComissao> ValidacaoTipoComissao::especiesLancamento() {
              "para a comissão sobre vendas!"),
          false},
     };
-    for (const Especie& e : especies)
+}
+
+std::optional<RecusaTipoComissao> ValidacaoTipoComissao::especiesLancamento() {
+    for (const Especie& e : especiesDeLancamento())
         if (auto r = converte(e)) return r;
     return std::nullopt;
 }
@@ -154,8 +210,7 @@ std::optional<RecusaTipoComissao> ValidacaoTipoComissao::contaGrafica() {
         m_registro.define(coluna, Variant());
         return std::nullopt;
     }
-    const Variant operacao =
-        m_busca(kEspecieComissao, QStringLiteral("operacao"), kCodigo, QString(), codigo);
+    const Variant operacao = busca(pedidoOperacaoConta(codigo));
     const QString foco = QStringLiteral("DBEdit17");
     if (operacao.isNull())
         return recusa(
@@ -164,15 +219,22 @@ std::optional<RecusaTipoComissao> ValidacaoTipoComissao::contaGrafica() {
     if (operacao.asString() != QLatin1String("M"))
         return recusa(QStringLiteral("Conta Gráfica informada não é da espécie Demonstrativo! "),
                       TMsgDlgType::mtError, {}, foco);
-    m_registro.define(coluna, m_busca(QStringLiteral("TALVO_FIN.ESPECIE_COMISSAO"),
-                                      QStringLiteral("SEQUENCIAL_ESPECIE_COMISSAO"), kCodigo,
-                                      QStringLiteral("operacao = 'M'"), codigo));
+    m_registro.define(coluna, busca(pedidoSequencialConta(codigo)));
     return std::nullopt;
 }
 
+ValidacaoTipoComissao::Especie ValidacaoTipoComissao::especieEstornoGnre() {
+    return {"dbeEstornoGNRE",
+            "CODIGO_ESPECIE_DEV_GNRE",
+            "ESPECIE_COMISSAO_DEB_GNRE",
+            kDebitoVisivel,
+            kDebito,
+            semVisibilidade("de Estorno de GNRE"),
+            false};
+}
+
 std::optional<RecusaTipoComissao> ValidacaoTipoComissao::estornoGnre() {
-    return converte({"dbeEstornoGNRE", "CODIGO_ESPECIE_DEV_GNRE", "ESPECIE_COMISSAO_DEB_GNRE", kDebitoVisivel,
-                     kDebito, semVisibilidade("de Estorno de GNRE"), false});
+    return converte(especieEstornoGnre());
 }
 
 std::optional<QString> ValidacaoTipoComissao::percentualForaDaFaixa(const QString& parcela,

@@ -3,6 +3,8 @@
 #include "core/Variant.h"
 #include "vcl/VclTypes.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +29,17 @@ public:
 using BuscaDeCampo = std::function<talvo::Variant(const QString&, const QString&, const QString&,
                                                   const QString&, const talvo::Variant&)>;
 
+// One lookup of a BuscaDeCampo, and several made together (their values in the same order): the
+// validation asks for the lookups it will make up front, so that a distant server answers them at once.
+struct PedidoDeBusca {
+    QString tabela;
+    QString campoRetorno;
+    QString campoChave;
+    QString condicao;
+    talvo::Variant valorChave;
+};
+using BuscasDeCampo = std::function<QList<talvo::Variant>(const QList<PedidoDeBusca>&)>;
+
 // Why a record was refused: the message and its icon, the tab to bring forward (empty: none) and the
 // control to focus (empty: none), by objectName.
 struct RecusaTipoComissao {
@@ -41,8 +54,8 @@ struct RecusaTipoComissao {
 // nothing when the record may be posted.
 class ValidacaoTipoComissao {
 public:
-    ValidacaoTipoComissao(RegistroTipoComissao& registro, BuscaDeCampo busca)
-        : m_registro(registro), m_busca(std::move(busca)) {}
+    ValidacaoTipoComissao(RegistroTipoComissao& registro, BuscaDeCampo busca, BuscasDeCampo buscas = {})
+        : m_registro(registro), m_busca(std::move(busca)), m_buscas(std::move(buscas)) {}
 
     std::optional<RecusaTipoComissao> valida();
 
@@ -66,8 +79,16 @@ private:
 
     struct Especie;
     std::optional<RecusaTipoComissao> converte(const Especie& especie);
+    PedidoDeBusca pedidoDaEspecie(const Especie& especie) const;
+    static QList<Especie> especiesDeLancamento();
+    static Especie especieEstornoGnre();
     double numero(const QString& campo) const;
+    // The lookups the checks make, asked together; busca() answers from them first.
+    void antecipaBuscas();
+    talvo::Variant busca(const PedidoDeBusca& pedido);
 
     RegistroTipoComissao& m_registro;
     BuscaDeCampo m_busca;
+    BuscasDeCampo m_buscas;
+    QHash<QString, talvo::Variant> m_antecipadas;
 };

@@ -106,6 +106,7 @@ Variant BuscaCampo(const QString& tabela, const QString& campoRetorno, const QSt
 Variant GetConfig(const QString& coluna) {
     auto query = newQuery();
     query->SQL().add(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM TALVO.CONFIG_TALVO"));
+    query->setKeptForSession(true);
     query->Open();
     if (query->IsEmpty()) return {};
     return query->FieldByName(coluna)->Value();

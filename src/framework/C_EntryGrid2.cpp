@@ -50,6 +50,7 @@ struct FormDeleter {
 TPermissoes TPermissoes::Le(QObject* owner) {
     std::unique_ptr<db::TQuery> query(new db::TQuery(owner));
     query->SQL().add(kPermissoes);
+    query->setKeptForSession(true);
     query->Open();
     TPermissoes p;
     p.NO_Insert = query->FieldByName(QStringLiteral("NO_INSERT"))->AsFloat() == 1;

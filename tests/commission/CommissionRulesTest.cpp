@@ -242,6 +242,54 @@ TEST(ValidacaoTipoComissao, RefusalsInOrderWithTheirTabsAndFocus) {
     }
 }
 
+// Given a way to make several lookups at once, the validation asks for all of them up front (one exchange
+// with a distant server) and decides exactly as it does asking one at a time.
+TEST(ValidacaoTipoComissao, LookupsAskedTogetherDecideAsLookupsOneAtATime) {
+    const std::function<void(Registro&)> registros[] = {
+        [](Registro&) {},
+        [](Registro& r) {
+            r.especie("DBEdit1", "CODIGO_ESPECIE_COMISSAO", 10);
+            r.especie("DBEdit11", "CODIGO_ESPECIE_DEVOLUCAO", 21);
+            r.especie("dbeEstornoGNRE", "CODIGO_ESPECIE_DEV_GNRE", 20);
+            r.campos["CODIGO_ESPECIE_CONTA_GRAFICA"] = Variant(40.0);
+            r.campos["CODIGO_ESPECIE"] = Variant("DM");
+        },
+        [](Registro& r) { r.especie("DBEdit13", "CODIGO_ESPECIE_ESTORNO", 10); },
+        [](Registro& r) { r.campos["CODIGO_ESPECIE_CONTA_GRAFICA"] = Variant(20.0); },
+        [](Registro& r) { r.especie("dbeEstornoGNRE", "CODIGO_ESPECIE_DEV_GNRE", 23); },
+        [](Registro& r) { r.campos["DESCRICAO"] = Variant(""); },
+    };
+    for (size_t i = 0; i < std::size(registros); ++i) {
+        Registro sozinho = valido(), junto = valido();
+        registros[i](sozinho);
+        registros[i](junto);
+        Busca uma, respostas;
+        const auto esperada = valida(sozinho, uma);
+        Busca avulsas;
+        int trocas = 0;
+        ValidacaoTipoComissao v(
+            junto, [&](auto&&... a) { return avulsas(a...); },
+            [&](const QList<PedidoDeBusca>& pedidos) {
+                ++trocas;
+                QList<Variant> valores;
+                for (const PedidoDeBusca& p : pedidos)
+                    valores << respostas(p.tabela, p.campoRetorno, p.campoChave, p.condicao, p.valorChave);
+                return valores;
+            });
+        const auto recusa = v.valida();
+        ASSERT_EQ(recusa.has_value(), esperada.has_value()) << "record " << i;
+        if (recusa) {
+            EXPECT_EQ(recusa->mensagem, esperada->mensagem) << "record " << i;
+        }
+        EXPECT_EQ(junto.campos, sozinho.campos) << "record " << i;
+        EXPECT_EQ(avulsas.chamadas, QStringList()) << "record " << i << ": a lookup not asked up front";
+        for (const QString& chamada : uma.chamadas)
+            EXPECT_TRUE(respostas.chamadas.contains(chamada))
+                << "record " << i << ": " << chamada.toStdString();
+        EXPECT_EQ(trocas, uma.chamadas.isEmpty() ? 0 : 1) << "record " << i;
+    }
+}
+
 TEST(ValidacaoTipoComissao, PaymentShareOutsideZeroToHundred) {
     EXPECT_EQ(ValidacaoTipoComissao::percentualForaDaFaixa("Faturamento", 100.01),
               "Porcentagem sobre Faturamento Excede 100%");

@@ -16,6 +16,7 @@ TIMED = re.compile(r"^timed (.+): ([\d.]+) ms, (\d+) round trips$")
 SAVED = re.compile(r'^step \d+ \[[^]]*\]: pick saved "(\d+) (.+)"$')
 RATIO_BOUND = 2.0
 DISTANT_BOUND_MS = 1000.0
+MIN_SAVES = 40  # fewer, and the 95th percentile is a phase's slowest save or next to it
 BOUNDS = os.environ.get("LOAD_BOUNDS", "1") != "0"  # the short run in the tests prints the figures only
 failures = []
 
@@ -81,10 +82,13 @@ def desktop_table(work, counts):
     saves = times.get("save a type", {})
     few, most = min(counts), max(counts)
     if few != most and saves.get(few) and saves.get(most):
+        if BOUNDS:
+            check(len(saves[few]) >= MIN_SAVES,
+                  f"{len(saves[few])} saves at {few} desktop(s), at least {MIN_SAVES} for a 95th percentile")
         ratio = percentile(saves[most], 95) / percentile(saves[few], 95)
         print(f"\nRATIO desktops{most}_p95_vs_single {ratio:.2f} {RATIO_BOUND:g}")
         if BOUNDS:
-                check(ratio < RATIO_BOUND, f"p95 of a save at {most} desktops under {RATIO_BOUND:g} x one desktop's")
+            check(ratio < RATIO_BOUND, f"p95 of a save at {most} desktops under {RATIO_BOUND:g} x one desktop's")
 
 
 def desktops_ended(work, counts):

@@ -3,8 +3,9 @@
 # 1. The round trips and times of each user action (tests/load/actions.script) on a fresh database,
 #    straight to the server and again through a relay that adds LOAD_DELAY_MS each way (a distant server).
 # 2. For each count N of LOAD_DESKTOPS, N headless hosts at once on one database, each playing an
-#    administrator's working session (desktop.script.in) for LOAD_SECONDS with LOAD_THINK seconds of thought
-#    between actions; a host that has not ended LOAD_LIMIT seconds after its session should have is a hang.
+#    administrator's working session (desktop.script.in) for LOAD_SECONDS (one desktop alone:
+#    LOAD_SINGLE_SECONDS) with LOAD_THINK seconds of thought between actions; a host that has not ended
+#    LOAD_LIMIT seconds after its session should have is a hang.
 # 3. report.py: each action's median, 95th percentile and maximum per N, the round-trip table, and the
 #    checks of what the database holds against what the desktops saw. Any failed check fails the run.
 set -euo pipefail
@@ -12,9 +13,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 host=$1 plugin=$2 work=$3 cluster=$4
 desktops=${LOAD_DESKTOPS:-1 50}
 seconds=${LOAD_SECONDS:-120}
+# One desktop alone makes a save every 17 s or so: its phase runs long enough for some 45 saves, so that
+# its 95th percentile is not merely its slowest save.
+single_seconds=${LOAD_SINGLE_SECONDS:-780}
 think=${LOAD_THINK:-2 5}
 delay=${LOAD_DELAY_MS:-20}
-limit=$((seconds + ${LOAD_LIMIT:-120}))
 sql=$(dirname "$host")/talvo-sql
 
 rm -rf "$work"
@@ -71,10 +74,13 @@ desktop_db=$(desktop_login "$db" talvo)
 for n in $desktops; do
   phase=$work/n$n
   mkdir -p "$phase"
+  phase_seconds=$seconds
+  [ "$n" -eq 1 ] && phase_seconds=$single_seconds
+  limit=$((phase_seconds + ${LOAD_LIMIT:-120}))
   declare -A pids=()
   for d in $(seq "$n"); do
     name=$(printf 'N%02dD%02d' "$n" "$d")
-    sed -e "s/@SEED@/$((n * 100 + d))/" -e "s/@SECONDS@/$seconds/" -e "s/@THINK@/$think/" \
+    sed -e "s/@SEED@/$((n * 100 + d))/" -e "s/@SECONDS@/$phase_seconds/" -e "s/@THINK@/$think/" \
       -e "s/@OWN@/$((100 + d))/g" -e "s/@TABLE@/$((1000 + d))/g" -e "s/@DESKTOP@/$name/g" -e "s/@RATE@/1,$(printf '%02d' "$d")/" \
       -e "s/@RATEDOT@/1.$(printf '%02d' "$d")/" "$here/desktop.script.in" >"$phase/$name.script"
     (cd "$phase" && exec timeout -k 10 "$limit" env LC_ALL=pt_BR.UTF-8 "$host" --db "$desktop_db" --plugin "$plugin" \

@@ -160,6 +160,38 @@ std::vector<qsizetype> parameterSlots(const QStringList& names, qsizetype count,
 
 namespace {
 
+// Whether a statement writes where users, rights, companies and configuration live (the TALVO and
+// TALVO_FIS schemas), or may reach them through a routine it calls.
+bool writesSessionTables(const QString& sql) {
+    static const QRegularExpression schema(QStringLiteral("\\bTALVO(?:_FIS)?\\s*\\."),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return schema.match(sql).hasMatch();
+}
+
+// Whether running a statement may change what the session has kept of its reads.
+bool changesSessionReads(const TranslatedStatement& t, const QString& sql) {
+    switch (t.kind) {
+    case TranslatedStatement::Block:
+    case TranslatedStatement::SetRole:
+    case TranslatedStatement::Rollback:
+        return true;
+    case TranslatedStatement::Command:
+        return writesSessionTables(sql);
+    case TranslatedStatement::Query:
+    case TranslatedStatement::Commit:
+        return false;
+    }
+    return true;
+}
+
+QString keptKey(const QString& sql, const BoundParams& params) {
+    QString key = sql;
+    for (const BoundParam& p : params)
+        key += QLatin1Char('\x1f') + p.name + QLatin1Char('=') +
+               QString::number(static_cast<int>(p.value.type())) + QLatin1Char(':') + p.value.asString();
+    return key;
+}
+
 // The first slot of the statement that no parameter fills, or -1.
 qsizetype unfilledSlot(const std::vector<qsizetype>& targets, qsizetype slotCount) {
     std::vector<bool> given(static_cast<size_t>(slotCount), false);
@@ -516,10 +548,12 @@ int RepeatedStatement::run() {
 int Connection::execute(const QString& sql, const BoundParams& params) {
     if (m_d->pg) {
         const PreparedRun run = prepareRun(sql, params, SqlTarget::PostgreSQL);
+        if (changesSessionReads(*run.statement, sql)) m_d->kept.clear();
         return m_d->pg->execute(*this, *run.statement, run.values);
     }
     const PreparedRun run = prepareRun(sql, params, SqlTarget::SQLite);
     const TranslatedStatement& t = *run.statement;
+    if (changesSessionReads(t, sql)) m_d->kept.clear();
     switch (t.kind) {
     case TranslatedStatement::Query:
         runPiece(*m_d, run.statement, 0, run.values, false);
@@ -564,7 +598,8 @@ int Connection::execute(const QString& sql, const BoundParams& params) {
 
 CachedStatement Connection::takeStatement(const QString& sql, qsizetype paramCount,
                                           const std::function<QString(qsizetype)>& nameAt) {
-    if (m_d->pg) return {};
+    // A write that may change what the session keeps goes the general way, which forgets it.
+    if (m_d->pg || (!m_d->kept.isEmpty() && writesSessionTables(sql))) return {};
     std::unique_ptr<RepeatedStatement> statement;
     if (m_d->recent && m_d->recent->hasText(sql)) {
         statement = std::move(m_d->recent);
@@ -624,12 +659,66 @@ std::unique_ptr<Cursor> Connection::query(const QString& sql, const BoundParams&
     return openCursor(*m_d, run.statement, run.values);
 }
 
+bool ConnectionPrivate::othersChangedDatabase() {
+    sqlite3_stmt* stmt = nullptr;
+    qint64 version = -2;
+    if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        version = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    const bool changed = version != dataVersion || version == -2;
+    dataVersion = version;
+    return changed;
+}
+
+std::vector<std::unique_ptr<Cursor>> Connection::queryAll(const QList<QPair<QString, BoundParams>>& queries) {
+    const SqlTarget target = m_d->pg ? SqlTarget::PostgreSQL : SqlTarget::SQLite;
+    std::vector<PgSession::Query> runs;
+    runs.reserve(static_cast<size_t>(queries.size()));
+    for (const auto& [sql, params] : queries) {
+        PreparedRun run = prepareRun(sql, params, target);
+        if (run.statement->kind != TranslatedStatement::Query)
+            throw EDatabaseError(QStringLiteral("The statement returns no rows; run it with ExecSQL"));
+        runs.push_back({std::move(run.statement), std::move(run.values)});
+    }
+    if (m_d->pg) return m_d->pg->queryAll(runs);
+    std::vector<std::unique_ptr<Cursor>> cursors;
+    for (PgSession::Query& run : runs)
+        cursors.push_back(openCursor(*m_d, std::move(run.statement), run.values));
+    return cursors;
+}
+
+std::unique_ptr<Cursor> Connection::sessionQuery(const QString& sql, const BoundParams& params) {
+    // What another session changed: announced by the server, or told by the file's version.
+    if (m_d->pg ? m_d->pg->sessionReadsChanged() : m_d->othersChangedDatabase()) m_d->kept.clear();
+    const QString key = keptKey(sql, params);
+    if (const auto it = m_d->kept.constFind(key); it != m_d->kept.constEnd()) return keptCursor(**it);
+    auto cursor = query(sql, params);
+    auto result = std::make_shared<KeptResult>();
+    const int columns = cursor->columnCount();
+    for (int c = 0; c < columns; ++c) {
+        result->names << cursor->columnName(c);
+        result->types << cursor->columnType(c);
+        result->sizes << cursor->columnSize(c);
+    }
+    while (cursor->next()) {
+        QList<Variant> row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << cursor->value(c);
+        result->rows << std::move(row);
+    }
+    m_d->kept.insert(key, result);
+    return keptCursor(*result);
+}
+
 Variant Connection::selectValue(const QString& sql, const BoundParams& params) {
     auto cursor = query(sql, params);
     return cursor->next() && cursor->columnCount() > 0 ? cursor->value(0) : Variant();
 }
 
 void Connection::execNative(const QString& sqliteScript) {
+    m_d->kept.clear();
     if (m_d->pg) return m_d->pg->execNative(sqliteScript);
     m_d->execPlain(sqliteScript.toUtf8().constData());
 }
@@ -655,6 +744,7 @@ void Connection::commit() {
 }
 
 void Connection::rollback() {
+    m_d->kept.clear();
     if (m_d->pg) return m_d->pg->rollback();
     if (!inTransaction()) throw EDatabaseError(QStringLiteral("No transaction is active"));
     m_d->detachCursors();

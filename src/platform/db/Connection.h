@@ -5,11 +5,13 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace talvo::db {
 
@@ -99,6 +101,18 @@ public:
 
     // Runs a query and returns its cursor, positioned before the first row; rows are stepped on demand.
     std::unique_ptr<Cursor> query(const QString& sql, const BoundParams& params = {});
+
+    // Several queries whose rows the caller needs together, each run as query() runs it, in one exchange
+    // with a server (one after the other on the embedded engine). A query that fails fails as it would
+    // alone, after the ones before it ran.
+    std::vector<std::unique_ptr<Cursor>> queryAll(const QList<QPair<QString, BoundParams>>& queries);
+
+    // A query whose answer holds for the whole session (the user's rights, the companies the user may
+    // work with, configuration): read from the database the first time, then given again from memory
+    // until the session does something that may change it: a block or SET ROLE (routines set its user,
+    // company and settings), a write to a table of the TALVO or TALVO_FIS schemas (users, rights,
+    // companies and configuration live there), a native script or a rollback.
+    std::unique_ptr<Cursor> sessionQuery(const QString& sql, const BoundParams& params = {});
 
     // The first column of the first row of a query, or null when it returns no row.
     Variant selectValue(const QString& sql, const BoundParams& params = {});

@@ -247,6 +247,17 @@ std::unique_ptr<Cursor> openCursor(ConnectionPrivate& d, std::shared_ptr<const T
     return std::make_unique<Cursor>(std::move(p));
 }
 
+std::unique_ptr<Cursor> keptCursor(const KeptResult& result) {
+    auto p = std::make_unique<CursorPrivate>();
+    p->names = result.names;
+    p->types = result.types;
+    p->sizes = result.sizes;
+    p->rows = result.rows;
+    p->detached = true;
+    p->atEnd = result.rows.isEmpty();
+    return std::make_unique<Cursor>(std::move(p));
+}
+
 Cursor::Cursor(std::unique_ptr<CursorPrivate> d) : m_d(std::move(d)) {}
 
 Cursor::Cursor(std::unique_ptr<PgCursor> server) : m_pg(std::move(server)) {}

@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cstring>
 
 namespace talvo::db {
 
@@ -136,7 +137,7 @@ PgSession::PgSession(const QString& address, const QString& password)
     PgResult setup(exec("SET client_encoding = 'UTF8'; SET datestyle = 'ISO, YMD'; "
                         "SET intervalstyle = 'postgres'; SET extra_float_digits = 1; "
                         "SET bytea_output = 'hex'; SET search_path = pg_catalog, public, pg_temp; "
-                        "SET lock_timeout = '30s'"));
+                        "SET lock_timeout = '30s'; LISTEN talvo_session_reads"));
     if (!setup.ok()) throw pgErrorFrom(pgErrorFields(setup.get(), handle()), QStringLiteral("SET"));
     if (!zone.isEmpty()) {
         const char* values[] = {zone.constData()};
@@ -144,6 +145,17 @@ PgSession::PgSession(const QString& address, const QString& password)
             execParams("SELECT set_config('TimeZone', $1, false)", 1, nullptr, values, nullptr, nullptr, 0));
     }
     installPgSupport(*this);
+}
+
+bool PgSession::sessionReadsChanged() {
+    // What arrived meanwhile, read without asking the server anything.
+    PQconsumeInput(handle());
+    bool changed = false;
+    while (PGnotify* notice = PQnotifies(handle())) {
+        changed = changed || std::strcmp(notice->relname, "talvo_session_reads") == 0;
+        PQfreemem(notice);
+    }
+    return changed;
 }
 
 PgSession::~PgSession() {
@@ -155,11 +167,16 @@ PgSession::~PgSession() {
 // transaction's commit) goes first, then the pieces, pipelined. Every result is
 // read; `failed` names the first piece of `pieces` that failed (-1: none, -2:
 // one of the earlier commands).
-PgSession::Exchange PgSession::exchange(const std::vector<Piece>& pieces) {
+PgSession::Exchange PgSession::exchange(const std::vector<Piece>& pieces, bool begins) {
     std::vector<Piece> all;
-    all.reserve(m_prefix.size() + pieces.size());
+    all.reserve(m_prefix.size() + pieces.size() + 1);
     for (const QByteArray& sql : std::as_const(m_prefix))
         all.push_back({sql, {}, QString::fromLatin1(sql)});
+    begins = begins && m_beginPending;
+    if (begins) {
+        all.push_back({"BEGIN", {}, QStringLiteral("BEGIN")});
+        m_beginPending = false;
+    }
     const size_t first = all.size();
     m_prefix.clear();
     all.insert(all.end(), pieces.begin(), pieces.end());
@@ -173,6 +190,8 @@ PgSession::Exchange PgSession::exchange(const std::vector<Piece>& pieces) {
         }
         if (i >= first) out.results.push_back(std::move(results[i]));
     }
+    // The transaction did not start (what went before it failed): the next exchange starts it.
+    if (begins && out.failed == -2 && PQtransactionStatus(handle()) == PQTRANS_IDLE) m_beginPending = true;
     return out;
 }
 
@@ -289,7 +308,7 @@ void PgSession::settle() {
     m_settleQueued = false;
     if (m_readTransaction && m_cursors.isEmpty()) endReadTransaction();
     if (m_prefix.isEmpty() || (PQtransactionStatus(handle()) == PQTRANS_INERROR)) return;
-    const Exchange x = exchange({});
+    const Exchange x = exchange({}, false);
     Q_UNUSED(x); // a lost connection shows at the next statement
 }
 
@@ -393,32 +412,87 @@ std::unique_ptr<Cursor> PgSession::query(std::shared_ptr<const TranslatedStateme
     return std::make_unique<Cursor>(std::move(cursor));
 }
 
+std::vector<std::unique_ptr<Cursor>> PgSession::queryAll(std::vector<Query>& queries) {
+    std::vector<std::unique_ptr<Cursor>> out;
+    if (queries.size() < 2) {
+        for (Query& q : queries)
+            out.push_back(query(std::move(q.statement), q.values));
+        return out;
+    }
+    syncClock();
+    std::vector<Piece> pieces;
+    const bool opens = !m_userTransaction && !m_readTransaction;
+    pieces.push_back(opens ? Piece{"BEGIN READ WRITE", {}, QStringLiteral("BEGIN")}
+                           : Piece{"SAVEPOINT talvo_open", {}, QStringLiteral("SAVEPOINT")});
+    std::vector<QByteArray> names;
+    for (const Query& q : queries) {
+        names.push_back(newCursorName());
+        const QString declare = QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2")
+                                    .arg(QString::fromLatin1(names.back()), q.statement->pieces.value(0));
+        pieces.push_back({declare.toUtf8(), q.values, declare});
+        pieces.push_back({"FETCH 64 FROM " + names.back(), {}, q.statement->pieces.value(0)});
+    }
+    if (!opens) pieces.push_back({"RELEASE SAVEPOINT talvo_open", {}, QStringLiteral("RELEASE")});
+    if (opens) m_readTransaction = true;
+    Exchange x = exchange(pieces);
+    if (x.failed != -1) {
+        if (!opens)
+            PgResult(exec("ROLLBACK TO SAVEPOINT talvo_open; RELEASE SAVEPOINT talvo_open"));
+        else if (m_readTransaction) {
+            PgResult(exec("ROLLBACK"));
+            m_readTransaction = false;
+        }
+        for (Query& q : queries)
+            out.push_back(query(std::move(q.statement), q.values));
+        return out;
+    }
+    for (size_t k = 0; k < queries.size(); ++k) {
+        PgResult first = std::move(x.results[2 + 2 * k]); // after BEGIN or SAVEPOINT, and the DECLARE
+        auto cursor =
+            std::make_unique<PgCursor>(*this, names[k], std::move(queries[k].statement), std::move(first));
+        if (cursor->serverOpen()) m_cursors.insert(cursor.get());
+        out.push_back(std::make_unique<Cursor>(std::move(cursor)));
+    }
+    return out;
+}
+
 void PgSession::execNative(const QString& script) {
     endReadTransaction();
-    const QByteArray text = script.toUtf8();
-    // The earlier commands go in the same simple-protocol text, ahead of the
-    // script.
-    const QByteArray sent = m_prefix.isEmpty() ? text : m_prefix.join("; ") + "; " + text;
-    m_prefix.clear();
-    PgResult r(exec(sent.constData()));
+    // What waits to be sent goes first, in an exchange of its own: the server refuses a script it cannot
+    // parse whole, and would leave the closes and the read transaction's end undone with it.
+    if (!m_prefix.isEmpty() || m_beginPending) {
+        Exchange x = exchange({});
+        if (x.failed != -1) throw *x.error;
+    }
+    PgResult r(exec(script.toUtf8().constData()));
     if (!r.ok()) throw pgErrorFrom(pgErrorFields(r.get(), handle()), script.left(200));
 }
 
 void PgSession::begin() {
     if (m_userTransaction) throw EDatabaseError(QStringLiteral("A transaction is already active"));
     endReadTransaction();
-    command("BEGIN", QStringLiteral("BEGIN"));
+    // Sent with the transaction's first statement: a distant desktop does not wait for it alone.
+    m_beginPending = true;
     m_userTransaction = true;
 }
 
 void PgSession::commit() {
     if (!m_userTransaction) throw EDatabaseError(QStringLiteral("No transaction is active"));
     m_userTransaction = false;
+    if (m_beginPending) {
+        m_beginPending = false; // nothing ran in it
+        return;
+    }
     command("COMMIT", QStringLiteral("COMMIT"));
 }
 
 void PgSession::rollback() {
     if (!m_userTransaction) throw EDatabaseError(QStringLiteral("No transaction is active"));
+    if (m_beginPending) {
+        m_beginPending = false;
+        m_userTransaction = false;
+        return;
+    }
     // Cursors opened in the transaction would go with it: their rows are read
     // first.
     const auto live = m_cursors;

@@ -100,7 +100,8 @@ BoundParams TQuery::boundParams() const {
 QList<TDataSet::ColumnDef> TQuery::openCursor() {
     TDatabase* db = Database();
     Connection& conn = db->connection();
-    m_cursor = conn.query(m_text, boundParams());
+    m_cursor =
+        m_keptForSession ? conn.sessionQuery(m_text, boundParams()) : conn.query(m_text, boundParams());
     if (m_openedOn != db) {
         if (m_openedOn) m_openedOn->unregisterDataSet(this);
         db->registerDataSet(this);

@@ -46,6 +46,11 @@ public:
     int ParamCount() const { return m_params.Count(); }
     TParam& ParamByName(const QString& name) { return m_params.ParamByName(name); }
 
+    // A query whose answer holds for the session (rights, companies, configuration): opened again, it
+    // gives what it read the first time until the session changes it (see Connection::sessionQuery).
+    bool KeptForSession() const { return m_keptForSession; }
+    void setKeptForSession(bool kept) { m_keptForSession = kept; }
+
     TDataSource* DataSource() const { return m_dataSource; }
     void setDataSource(TDataSource* master);
 
@@ -83,6 +88,7 @@ private:
     mutable quint64 m_databaseGeneration = 0;
     int m_rowsAffected = 0;
     qint64 m_masterKey = -1;
+    bool m_keptForSession = false;
     QString m_text;
 };
 

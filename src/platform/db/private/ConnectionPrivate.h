@@ -54,6 +54,14 @@ void resultToSqlite(sqlite3_context* context, const Variant& value);
 // sizes. It stays with the prepared statement between runs while the statement is not prepared again
 // (as SQLite does after a change of the schema). A computed column has no declared type: each run takes
 // it from the column's value in its first row.
+// The rows of a query kept for the session (Connection::sessionQuery), with its columns.
+struct KeptResult {
+    QStringList names;
+    QList<TFieldType> types;
+    QList<int> sizes;
+    QList<QList<Variant>> rows;
+};
+
 struct ColumnLayout {
     QStringList names;
     QList<TFieldType> types; // ftString for a computed column of unknown type
@@ -89,6 +97,11 @@ struct ConnectionPrivate {
     int blockDepth = 0;
     // The procedure the block's call statement now running may call (once), in capitals.
     QString callStatement;
+    // What the session reads once, by statement text and values (Connection::sessionQuery).
+    QHash<QString, std::shared_ptr<const KeptResult>> kept;
+    qint64 dataVersion = -1; // the file's as this connection last saw it (PRAGMA data_version)
+    // Whether another connection committed a change to the database file since this was last asked.
+    bool othersChangedDatabase();
 
     ~ConnectionPrivate();
 
@@ -162,6 +175,9 @@ struct RepeatedStatement {
     int run();
     void drop();
 };
+
+// A cursor over kept rows: it reads nothing from the database.
+std::unique_ptr<Cursor> keptCursor(const KeptResult& result);
 
 // Runs a translated query and returns its cursor (the first row is stepped to learn the column types).
 std::unique_ptr<Cursor> openCursor(ConnectionPrivate& d, std::shared_ptr<const TranslatedStatement> statement,

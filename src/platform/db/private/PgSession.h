@@ -62,8 +62,19 @@ public:
     int execute(Connection& q, const TranslatedStatement& statement, const std::vector<Variant>& values);
     std::unique_ptr<Cursor> query(std::shared_ptr<const TranslatedStatement> statement,
                                   const std::vector<Variant>& values);
+    // Queries in one exchange, each as query() runs it; after a failure they run one by one, so that the
+    // failing one throws as it would alone.
+    struct Query {
+        std::shared_ptr<const TranslatedStatement> statement;
+        std::vector<Variant> values;
+    };
+    std::vector<std::unique_ptr<Cursor>> queryAll(std::vector<Query>& queries);
     // Runs a script of native statements as it stands (simple protocol).
     void execNative(const QString& script);
+
+    // Whether a session announced (NOTIFY talvo_session_reads) a change to what sessions read once, since
+    // this was last asked: the host database announces changes to rights, companies and configuration.
+    bool sessionReadsChanged();
 
     void begin();
     void commit();
@@ -88,7 +99,8 @@ private:
         int failed = -1;
         std::optional<EDatabaseError> error;
     };
-    Exchange exchange(const std::vector<Piece>& pieces);
+    // `begins`: the caller's transaction, when begin() left it to start, starts in this exchange.
+    Exchange exchange(const std::vector<Piece>& pieces, bool begins = true);
     std::vector<PgResult> single(const Piece& piece);
     std::vector<PgResult> pipelined(const std::vector<Piece>& pieces);
     void endReadTransaction();
@@ -101,6 +113,7 @@ private:
     QList<QByteArray> m_prefix;          // commands the next exchange sends first
     bool m_settleQueued = false;
     bool m_userTransaction = false;
+    bool m_beginPending = false; // begin() sends BEGIN with the transaction's first exchange
     bool m_readTransaction = false;
     QSet<PgCursor*> m_cursors;
     int m_cursorSeq = 0;
